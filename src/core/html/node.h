@@ -1,0 +1,183 @@
+// The HTML document tree: nodes kept as written (no html/head/body added,
+// nothing moved), with the searches, edits and outputs the conversion uses.
+//
+// Ownership: a Document owns every node created for it, attached or not, for
+// its whole life. Removing a node only detaches it, so a list of nodes taken
+// before a series of edits stays safe to walk; `is_attached()` tells whether a
+// node is still part of the document.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moxal::html {
+
+class Document;
+
+enum class NodeKind { Document, Element, Text, Comment, Doctype };
+
+struct Attribute {
+    std::string name;   // lower-cased
+    std::string value;  // character references decoded; "" for a value-less attribute
+};
+
+class Node {
+public:
+    using Predicate = std::function<bool(const Node&)>;
+
+    NodeKind kind() const { return kind_; }
+    bool is_element() const { return kind_ == NodeKind::Element; }
+    bool is_text() const { return kind_ == NodeKind::Text; }
+    bool is_comment() const { return kind_ == NodeKind::Comment; }
+    bool is_document() const { return kind_ == NodeKind::Document; }
+    Document& document() const { return *doc_; }
+
+    // --- Element name and attributes -------------------------------------
+    const std::string& tag() const { return tag_; }  // lower-cased; empty for non-elements
+    void set_tag(std::string tag);                   // rename the element
+    bool is(std::string_view tag) const { return is_element() && tag_ == tag; }
+
+    const std::vector<Attribute>& attributes() const { return attrs_; }
+    bool has_attr(std::string_view name) const;
+    // The attribute's value, or nullptr when the attribute is absent.
+    const std::string* attr(std::string_view name) const;
+    // The attribute's value, or `fallback` when absent.
+    std::string attr_or(std::string_view name, std::string_view fallback = {}) const;
+    // Sets the value in place when present; otherwise appends after the others.
+    void set_attr(std::string_view name, std::string value);
+    void remove_attr(std::string_view name);
+    // Whitespace-separated tokens of the class attribute.
+    std::vector<std::string> class_list() const;
+    bool has_class(std::string_view token) const;
+
+    // --- Text, comment and doctype data ----------------------------------
+    // The text of a text node, the body of a comment, the content of a doctype
+    // (everything between "<!" and ">", e.g. "DOCTYPE html").
+    const std::string& data() const { return data_; }
+    void set_data(std::string data) { data_ = std::move(data); }
+
+    // --- Navigation --------------------------------------------------------
+    Node* parent() const { return parent_; }
+    Node* first_child() const { return first_child_; }
+    Node* last_child() const { return last_child_; }
+    Node* next_sibling() const { return next_; }
+    Node* prev_sibling() const { return prev_; }
+    bool has_children() const { return first_child_ != nullptr; }
+    // True while the node is connected to its document's root.
+    bool is_attached() const;
+    // True when `other` is this node or lies inside it.
+    bool contains(const Node* other) const;
+
+    std::vector<Node*> children() const;          // all child nodes
+    std::vector<Node*> element_children() const;  // child elements only
+    // Element siblings after this node, in order.
+    std::vector<Node*> following_element_siblings() const;
+    // The nearest ancestor element with this tag, or nullptr.
+    Node* ancestor(std::string_view tag) const;
+
+    // --- Searches over descendants, in document order (this node excluded) --
+    std::vector<Node*> descendants() const;  // descendant elements
+    Node* find_first(const Predicate& pred) const;
+    std::vector<Node*> find_all(const Predicate& pred) const;
+    Node* find_first_tag(std::string_view tag) const;
+    std::vector<Node*> find_all_tag(std::string_view tag) const;
+    Node* find_first_with_attr(std::string_view name) const;
+    std::vector<Node*> find_all_with_attr(std::string_view name) const;
+    Node* find_first_attr_equals(std::string_view name, std::string_view value) const;
+    std::vector<Node*> find_all_attr_equals(std::string_view name, std::string_view value) const;
+
+    // --- Edits -------------------------------------------------------------
+    // Each `Node*` argument must belong to the same document; a node that is
+    // attached elsewhere is detached first. Nodes from another document are
+    // brought in with `Document::import`.
+    void append_child(Node* child);
+    void prepend_child(Node* child);
+    Node* append_text(std::string text);
+    // Parses `html` as a fragment and appends its nodes.
+    void append_html(std::string_view html);
+    void insert_before(Node* sibling);  // puts `sibling` right before this node
+    void insert_after(Node* sibling);   // puts `sibling` right after this node
+    Node* insert_text_before(std::string text);
+    Node* insert_text_after(std::string text);
+    // Puts `replacement` where this node was; this node is detached.
+    void replace_with(Node* replacement);
+    Node* replace_with_text(std::string text);
+    // Replaces this node by its own children (unwrap).
+    void replace_with_children();
+    // Detaches the node with its content.
+    void remove();
+    // Detaches every child.
+    void clear_children();
+    // Deep copy, detached, owned by the same document.
+    Node* clone() const;
+
+    // --- Output ------------------------------------------------------------
+    std::string outer_html() const;
+    std::string inner_html() const;
+    // Concatenated text of all descendant text nodes, skipping comments and the
+    // content of script and style elements.
+    std::string text() const;
+    // The same text nodes one by one, in document order, untrimmed.
+    std::vector<std::string_view> text_pieces() const;
+
+private:
+    friend class Document;
+    friend class TreeBuilder;
+    Node(Document* doc, NodeKind kind) : doc_(doc), kind_(kind) {}
+
+    void detach();
+    void link_before(Node* ref, Node* child);  // ref == nullptr appends
+
+    Document* doc_;
+    NodeKind kind_;
+    std::string tag_;
+    std::vector<Attribute> attrs_;
+    std::string data_;
+    Node* parent_ = nullptr;
+    Node* first_child_ = nullptr;
+    Node* last_child_ = nullptr;
+    Node* prev_ = nullptr;
+    Node* next_ = nullptr;
+};
+
+// A parsed document. The root node (kind Document) holds the top-level nodes.
+class Document {
+public:
+    Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    static std::unique_ptr<Document> parse(std::string_view html);
+
+    Node* root() { return root_; }
+    const Node* root() const { return root_; }
+
+    Node* create_element(std::string tag, std::vector<Attribute> attrs = {});
+    Node* create_text(std::string text);
+    Node* create_comment(std::string text);
+    // Parses `html` as a fragment; the nodes come back detached, in order.
+    std::vector<Node*> parse_fragment(std::string_view html);
+    // Deep copy of a node of another document (or this one), detached.
+    Node* import(const Node& node);
+
+    // The whole document serialised.
+    std::string html() const;
+
+private:
+    friend class Node;
+    friend class TreeBuilder;
+    Node* new_node(NodeKind kind);
+
+    std::deque<Node> nodes_;
+    Node* root_ = nullptr;
+};
+
+// Parses and serialises in one go: how the tree reads and writes `html`.
+std::string reserialize(std::string_view html);
+
+}  // namespace moxal::html

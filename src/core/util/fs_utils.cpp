@@ -1,0 +1,239 @@
+#include "core/util/fs_utils.h"
+
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "core/util/error.h"
+#include "core/util/text.h"
+
+namespace moxal::fs_utils {
+
+namespace {
+
+std::string describe(const fs::path& path) { return path.string(); }
+
+std::string random_suffix() {
+    static std::mt19937_64 rng{std::random_device{}()};
+    static const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string s;
+    for (int i = 0; i < 10; ++i) {
+        s += digits[rng() % 36];
+    }
+    return s;
+}
+
+void ensure_parent(const fs::path& path) {
+    fs::path parent = path.parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) {
+            throw FileError("Cannot create folder " + describe(parent) + ": " + ec.message());
+        }
+    }
+}
+
+}  // namespace
+
+std::string read_file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || fs::is_directory(path, ec)) {
+        throw FileError("Cannot read file: " + describe(path));
+    }
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (!in && !in.eof()) {
+        throw FileError("Cannot read file: " + describe(path));
+    }
+    return bytes;
+}
+
+std::string read_utf8_file(const fs::path& path) {
+    std::string bytes = read_file_bytes(path);
+    if (!text::is_valid_utf8(bytes)) {
+        throw Utf8Error("File is not valid UTF-8: " + describe(path));
+    }
+    return bytes;
+}
+
+void write_file_bytes(const fs::path& path, std::string_view bytes) {
+    ensure_parent(path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        throw FileError("Cannot write file: " + describe(path));
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw FileError("Cannot write file: " + describe(path));
+    }
+}
+
+std::string_view native_line_end() {
+#ifdef _WIN32
+    return "\r\n";
+#else
+    return "\n";
+#endif
+}
+
+void write_text_file(const fs::path& path, std::string_view content, LineEnds ends) {
+    if (ends == LineEnds::Native && native_line_end() != "\n") {
+        write_file_bytes(path, text::replace_all(content, "\n", native_line_end()));
+    } else {
+        write_file_bytes(path, content);
+    }
+}
+
+void write_file_atomic(const fs::path& path, std::string_view bytes) {
+    ensure_parent(path);
+    fs::path temp = path;
+    temp += ".tmp-" + random_suffix();
+    try {
+        write_file_bytes(temp, bytes);
+        std::error_code ec;
+        fs::rename(temp, path, ec);
+        if (ec) {
+            throw FileError("Cannot replace file " + describe(path) + ": " + ec.message());
+        }
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+}
+
+void copy_file_with_times(const fs::path& src, const fs::path& dst) {
+    std::error_code ec;
+    ensure_parent(dst);
+    // A read-only file left by an earlier copy must not block the overwrite.
+    if (fs::exists(fs::symlink_status(dst, ec))) {
+        fs::remove(dst, ec);
+    }
+    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        throw FileError("Cannot copy " + describe(src) + " to " + describe(dst) + ": " + ec.message());
+    }
+    auto perms = fs::status(src, ec).permissions();
+    if (!ec) {
+        fs::permissions(dst, perms, fs::perm_options::replace, ec);
+    }
+    auto mtime = fs::last_write_time(src, ec);
+    if (!ec) {
+        fs::last_write_time(dst, mtime, ec);
+    }
+}
+
+void copy_tree(const fs::path& src, const fs::path& dst) {
+    std::error_code ec;
+    if (!fs::is_directory(src, ec)) {
+        throw FileError("Not a folder: " + describe(src));
+    }
+    fs::create_directories(dst, ec);
+    if (ec) {
+        throw FileError("Cannot create folder " + describe(dst) + ": " + ec.message());
+    }
+    auto options = fs::directory_options::follow_directory_symlink;
+    for (auto it = fs::recursive_directory_iterator(src, options, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        fs::path target = dst / fs::relative(it->path(), src);
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (it->is_regular_file(ec)) {
+            copy_file_with_times(it->path(), target);
+        }
+        // Dangling links and special files are skipped.
+        ec.clear();
+    }
+    if (ec) {
+        throw FileError("Cannot copy folder " + describe(src) + ": " + ec.message());
+    }
+    // Folder times last: copying into a folder changes its time.
+    for (auto it = fs::recursive_directory_iterator(src, options, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            fs::path target = dst / fs::relative(it->path(), src);
+            fs::last_write_time(target, fs::last_write_time(it->path(), ec), ec);
+            fs::permissions(target, fs::status(it->path(), ec).permissions(),
+                            fs::perm_options::replace, ec);
+        }
+        ec.clear();
+    }
+    fs::last_write_time(dst, fs::last_write_time(src, ec), ec);
+}
+
+namespace {
+
+void make_writable(const fs::path& path) {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                    ec);
+    fs::path parent = path.parent_path();
+    if (!parent.empty()) {
+        fs::permissions(parent, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+}
+
+void remove_entry(const fs::path& path) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) {
+        return;
+    }
+    if (fs::is_directory(status)) {
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        std::vector<fs::path> entries;
+        for (auto it = fs::directory_iterator(path, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            entries.push_back(it->path());
+        }
+        for (const auto& entry : entries) {
+            remove_entry(entry);
+        }
+    }
+    if (!fs::remove(path, ec) || ec) {
+        make_writable(path);
+        ec.clear();
+        fs::remove(path, ec);
+        if (ec) {
+            throw FileError("Cannot delete " + describe(path) + ": " + ec.message());
+        }
+    }
+}
+
+}  // namespace
+
+void remove_tree(const fs::path& path) { remove_entry(path); }
+
+fs::path make_temp_dir(const fs::path& parent, std::string_view prefix) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = parent / (std::string(prefix) + random_suffix());
+        std::error_code ec;
+        if (fs::create_directories(candidate, ec)) {
+            return candidate;
+        }
+    }
+    throw FileError("Cannot create a temporary folder under " + describe(parent));
+}
+
+TempDir::TempDir(std::string_view prefix)
+    : path_(make_temp_dir(fs::temp_directory_path(), prefix)) {}
+
+TempDir::~TempDir() {
+    if (!released_) {
+        try {
+            remove_tree(path_);
+        } catch (const Error&) {
+        }
+    }
+}
+
+}  // namespace moxal::fs_utils
