@@ -9,6 +9,8 @@
 
 namespace moxal::cli {
 
+namespace {
+
 int run_html(const Args& args) {
     if (args.size() != 1) {
         return fail("usage: moxal-cli html FILE");
@@ -21,7 +23,18 @@ int run_html(const Args& args) {
     }
     std::cout << html::reserialize(source);
     std::cout.flush();
-    return 0;
+    return std::cout ? 0 : 1;
 }
+
+const CommandRegistration registration{{
+    "html",
+    "html FILE",
+    "Parse FILE (UTF-8) with Moxal's HTML reader and print the page as Moxal\n"
+    "writes it back out.",
+    run_html,
+    10,
+}};
+
+}  // namespace
 
 }  // namespace moxal::cli

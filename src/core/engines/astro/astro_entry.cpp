@@ -1,0 +1,11 @@
+// The Astro back-end is not built yet; its entry refuses the conversion clearly.
+#include "core/engines/engine_entries.h"
+#include "core/util/error.h"
+
+namespace moxal {
+
+void convert_astro_project(const EngineRunArgs& /*args*/) {
+    throw Error("The Astro engine is not available yet in this build of Moxal.");
+}
+
+}  // namespace moxal

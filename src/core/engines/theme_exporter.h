@@ -1,0 +1,58 @@
+// How an engine's theme folder is created and written.
+//
+// Optional capabilities return "not provided" (std::nullopt, or false for
+// operations without a result) by default; the pipeline then skips the step.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engines/engine_adapter.h"
+
+namespace moxal {
+
+struct Manifest;
+
+class ThemeExporter {
+public:
+    virtual ~ThemeExporter() = default;
+
+    // --- Required --------------------------------------------------------
+    // Deletes any existing theme folder and creates it anew from the engine's
+    // skeleton; throws when the skeleton is missing.
+    virtual void init_from_skeleton() = 0;
+    // Copies one static folder into the theme; a missing folder is skipped.
+    virtual void copy_static_folder(const std::filesystem::path& source) = 0;
+    virtual void write_partial(const std::string& name, const std::string& content) = 0;
+    // `path` is relative to the engine's template root. Raw content is written
+    // verbatim with LF line ends.
+    virtual void write_template(const std::string& path, const std::string& content,
+                                bool raw = false) = 0;
+    virtual void write_layout(const std::string& name, const std::string& content) = 0;
+    virtual void ensure_default_includes(const std::vector<std::string>& partial_names) = 0;
+    virtual void ensure_fallbacks() = 0;
+    virtual void write_theme_metadata(const std::string& theme_name) = 0;
+
+    // --- Optional --------------------------------------------------------
+    virtual bool set_project_name(const std::string& /*name*/) { return false; }
+    virtual std::optional<AssetRenames> asset_renames() { return std::nullopt; }
+    virtual bool record_source_html(const std::string& /*html*/) { return false; }
+    virtual bool set_template_partial_override(const std::string& /*template_path*/,
+                                               const std::string& /*partial_type*/,
+                                               const std::string& /*partial_name*/) {
+        return false;
+    }
+    virtual bool copy_section_content(const std::filesystem::path& /*source_root*/,
+                                      const std::string& /*section*/) {
+        return false;
+    }
+    virtual bool ensure_theme_screenshot(const Manifest& /*manifest*/,
+                                         const std::filesystem::path& /*source_root*/) {
+        return false;
+    }
+    virtual bool finalize_project(const Manifest& /*manifest*/) { return false; }
+};
+
+}  // namespace moxal
