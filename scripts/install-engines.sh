@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Installs the real site engines that the end-to-end tests build generated
+# themes with. Usage: install-engines.sh [ENGINE...]; without arguments every
+# engine known here is installed. Idempotent: an engine that is already present
+# in a recent enough version is left alone and no package index is fetched.
+#
+# Newer engines than the system's release carries come from Debian's unstable
+# suite, fetched through a private apt configuration that points at the same
+# package source the system already uses; the system's own sources and lists
+# stay untouched.
+set -euo pipefail
+
+KNOWN_ENGINES=(hugo)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+
+log() { echo "install-engines: $*"; }
+die() { echo "install-engines: $*" >&2; exit 1; }
+
+# True when version $1 is at least $2 (dotted numbers).
+version_at_least() {
+    [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -n 1)" = "$2" ]
+}
+
+# The package source URI of the system's main Debian suite, read from its
+# deb822 sources file (the first stanza that is not a security suite).
+debian_source_uri() {
+    local file=/etc/apt/sources.list.d/debian.sources
+    [ -r "$file" ] || die "cannot read $file"
+    awk '
+        function flush() {
+            if (uri != "" && suites != "" && suites !~ /-security/ && found == "") found = uri
+            uri = ""; suites = ""
+        }
+        /^[[:space:]]*$/ { flush(); next }
+        /^URIs:/ { uri = $2 }
+        /^Suites:/ { suites = $0 }
+        END { flush(); if (found != "") print found }
+    ' "$file"
+}
+
+SID_DIR=""
+# Sets up (once per run) a private apt configuration for the unstable suite.
+sid_setup() {
+    [ -n "$SID_DIR" ] && return 0
+    local uri
+    uri="$(debian_source_uri)"
+    [ -n "$uri" ] || die "no Debian package source found in /etc/apt/sources.list.d/debian.sources"
+    SID_DIR="$(mktemp -d /tmp/moxal-engines.XXXXXX)"
+    trap 'rm -rf "$SID_DIR"' EXIT
+    mkdir -p "$SID_DIR/lists/partial" "$SID_DIR/cache/archives/partial" "$SID_DIR/debs"
+    echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri sid main" \
+        >"$SID_DIR/sources.list"
+    log "fetching the unstable package index from $uri"
+    sid_apt update -q >/dev/null
+}
+
+sid_apt() {
+    apt-get -o Dir::Etc::SourceList="$SID_DIR/sources.list" \
+        -o Dir::Etc::SourceParts=/dev/null \
+        -o Dir::State::Lists="$SID_DIR/lists" \
+        -o Dir::Cache="$SID_DIR/cache" \
+        -o APT::Sandbox::User=root "$@"
+}
+
+# Downloads the named packages from unstable and installs them with their
+# dependencies from the system's own suites.
+sid_install() {
+    sid_setup
+    (cd "$SID_DIR/debs" && sid_apt download "$@")
+    export DEBIAN_FRONTEND=noninteractive
+    local debs=("$SID_DIR"/debs/*.deb)
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+        "${debs[@]}" || {
+        # The system's package index may be stale: refresh it once and retry.
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+            "${debs[@]}"
+    }
+}
+
+# --- Hugo ------------------------------------------------------------------
+HUGO_MIN=0.146.0
+
+hugo_version() {
+    command -v hugo >/dev/null 2>&1 || return 0
+    hugo version 2>/dev/null | sed -n 's/^hugo v\([0-9][0-9.]*\).*/\1/p' | head -n 1
+}
+
+install_hugo() {
+    local have
+    have="$(hugo_version)"
+    if [ -n "$have" ] && version_at_least "$have" "$HUGO_MIN"; then
+        log "hugo $have is present"
+        return 0
+    fi
+    log "installing hugo >= $HUGO_MIN (found: ${have:-none})"
+    sid_install hugo
+    have="$(hugo_version)"
+    if [ -z "$have" ] || ! version_at_least "$have" "$HUGO_MIN"; then
+        die "hugo ${have:-is missing} after installing; need >= $HUGO_MIN"
+    fi
+    log "hugo $have installed"
+    hugo version
+}
+
+# ---------------------------------------------------------------------------
+main() {
+    local engines=("$@")
+    [ ${#engines[@]} -gt 0 ] || engines=("${KNOWN_ENGINES[@]}")
+    for engine in "${engines[@]}"; do
+        case " ${KNOWN_ENGINES[*]} " in
+            *" $engine "*) "install_$engine" ;;
+            *) die "unknown engine '$engine' (known: ${KNOWN_ENGINES[*]})" ;;
+        esac
+    done
+}
+
+main "$@"
