@@ -10,7 +10,7 @@
 # stay untouched.
 set -euo pipefail
 
-KNOWN_ENGINES=(hugo)
+KNOWN_ENGINES=(hugo jekyll eleventy)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -105,6 +105,62 @@ install_hugo() {
     fi
     log "hugo $have installed"
     hugo version
+}
+
+# --- Jekyll ----------------------------------------------------------------
+# Debian unstable's jekyll runs on the system's own Ruby; it only needs the
+# base64 gem (no longer bundled with newer Ruby) from unstable as well.
+JEKYLL_MIN=4.4.1
+
+jekyll_version() {
+    command -v jekyll >/dev/null 2>&1 || return 0
+    jekyll --version 2>/dev/null | sed -n 's/^jekyll \([0-9][0-9.]*\).*/\1/p' | head -n 1
+}
+
+install_jekyll() {
+    local have
+    have="$(jekyll_version)"
+    if [ -n "$have" ] && version_at_least "$have" "$JEKYLL_MIN"; then
+        log "jekyll $have is present"
+        return 0
+    fi
+    log "installing jekyll >= $JEKYLL_MIN (found: ${have:-none})"
+    sid_install jekyll ruby-base64
+    have="$(jekyll_version)"
+    if [ -z "$have" ] || ! version_at_least "$have" "$JEKYLL_MIN"; then
+        die "jekyll ${have:-is missing} after installing; need >= $JEKYLL_MIN"
+    fi
+    log "jekyll $have installed"
+}
+
+# --- Eleventy --------------------------------------------------------------
+# Installed from the npm registry into its own prefix, with a command on PATH.
+ELEVENTY_MIN=3.1.2
+ELEVENTY_PREFIX=/opt/moxal-engines/eleventy
+
+eleventy_version() {
+    command -v eleventy >/dev/null 2>&1 || return 0
+    eleventy --version 2>/dev/null | sed -n 's/^\([0-9][0-9.]*\).*/\1/p' | head -n 1
+}
+
+install_eleventy() {
+    local have
+    have="$(eleventy_version)"
+    if [ -n "$have" ] && version_at_least "$have" "$ELEVENTY_MIN"; then
+        log "eleventy $have is present"
+        return 0
+    fi
+    command -v npm >/dev/null 2>&1 || die "npm is needed to install eleventy"
+    log "installing eleventy >= $ELEVENTY_MIN (found: ${have:-none})"
+    $SUDO mkdir -p "$ELEVENTY_PREFIX"
+    $SUDO npm install --prefix "$ELEVENTY_PREFIX" --no-audit --no-fund --loglevel=error \
+        "@11ty/eleventy@~3.1.2"
+    $SUDO ln -sf "$ELEVENTY_PREFIX/node_modules/.bin/eleventy" /usr/local/bin/eleventy
+    have="$(eleventy_version)"
+    if [ -z "$have" ] || ! version_at_least "$have" "$ELEVENTY_MIN"; then
+        die "eleventy ${have:-is missing} after installing; need >= $ELEVENTY_MIN"
+    fi
+    log "eleventy $have installed"
 }
 
 # ---------------------------------------------------------------------------
