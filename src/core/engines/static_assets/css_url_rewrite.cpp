@@ -1,0 +1,142 @@
+#include "core/engines/static_assets/css_url_rewrite.h"
+
+#include <system_error>
+#include <vector>
+
+#include "core/util/error.h"
+#include "core/util/fs_utils.h"
+#include "core/util/regex.h"
+#include "core/util/text.h"
+
+namespace moxal::static_assets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Regex& css_url_pattern() {
+    static const Regex re(R"re(url\(\s*(['"]?)([^'"\)]+)\1\s*\))re", Regex::IgnoreCase);
+    return re;
+}
+
+const Regex& css_import_pattern() {
+    static const Regex re(R"re(@import\s+(?:url\()?(\s*['"])([^'"]+)\1\)?)re", Regex::IgnoreCase);
+    return re;
+}
+
+// Joins the stylesheet's folder and a relative path, then drops empty and "."
+// segments. ".." stays: the browser resolves it against the public prefix.
+std::string clean_joined_path(std::string_view folder, std::string_view path) {
+    std::string joined = std::string(folder) + "/" + std::string(path);
+    std::vector<std::string> kept;
+    for (std::string& segment : text::split(joined, '/')) {
+        if (!segment.empty() && segment != ".") {
+            kept.push_back(std::move(segment));
+        }
+    }
+    return text::join(kept, "/");
+}
+
+// Universal line ends: CRLF and lone CR both become LF.
+std::string normalize_line_ends(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool _should_skip_css_url(std::string_view url) {
+    std::string lower = text::to_lower(text::trim_view(url));
+    if (lower.empty()) {
+        return true;
+    }
+    for (std::string_view prefix : {"http://", "https://", "//", "data:", "#"}) {
+        if (lower.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> new_css_url(std::string_view raw_url, std::string_view css_folder,
+                                       std::string_view public_prefix) {
+    if (_should_skip_css_url(raw_url)) {
+        return std::nullopt;
+    }
+    std::string path = text::trim(raw_url);
+    std::string fragment;
+    if (size_t hash = path.find('#'); hash != std::string::npos) {
+        fragment = path.substr(hash);
+        path.erase(hash);
+    }
+    std::string query;
+    if (size_t mark = path.find('?'); mark != std::string::npos) {
+        query = path.substr(mark);
+        path.erase(mark);
+    }
+    if (path.starts_with('/')) {
+        return path + query + fragment;
+    }
+    return std::string(public_prefix) + "/" + clean_joined_path(css_folder, path) + query +
+           fragment;
+}
+
+std::string _rewrite_css_urls_for_file(const std::string& text, const fs::path& css_path,
+                                       const fs::path& dest, const std::string& public_prefix) {
+    std::string relative = css_path.parent_path().lexically_relative(dest).generic_string();
+    const std::string folder = relative.empty() ? std::string(".") : relative;
+    std::string with_urls = css_url_pattern().replace(text, [&](const RegexMatch& m) {
+        auto url = new_css_url(m.group(2), folder, public_prefix);
+        return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
+    });
+    return css_import_pattern().replace(with_urls, [&](const RegexMatch& m) {
+        auto url = new_css_url(m.group(2), folder, public_prefix);
+        return url ? "@import " + m.str(1) + *url + m.str(1) : m.str();
+    });
+}
+
+bool is_stylesheet_name(std::string_view file_name) {
+#if defined(_WIN32) || defined(__APPLE__)
+    return text::iends_with(file_name, ".css");
+#else
+    return text::ends_with(file_name, ".css");
+#endif
+}
+
+void _rewrite_css_urls_in_tree(const fs::path& dest, const std::string& public_prefix) {
+    std::vector<fs::path> stylesheets;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dest, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && is_stylesheet_name(it->path().filename().string())) {
+            stylesheets.push_back(it->path());
+        }
+    }
+    if (ec) {
+        throw FileError("Cannot list folder " + dest.string() + ": " + ec.message());
+    }
+    for (const fs::path& css : stylesheets) {
+        std::string bytes = fs_utils::read_file_bytes(css);
+        if (!text::is_valid_utf8(bytes)) {
+            continue;  // copied as it was
+        }
+        std::string original = normalize_line_ends(bytes);
+        std::string rewritten = _rewrite_css_urls_for_file(original, css, dest, public_prefix);
+        if (rewritten != original) {
+            fs_utils::write_text_file(css, rewritten, fs_utils::LineEnds::LF);
+        }
+    }
+}
+
+}  // namespace moxal::static_assets
