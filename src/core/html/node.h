@@ -5,14 +5,31 @@
 // its whole life. Removing a node only detaches it, so a list of nodes taken
 // before a series of edits stays safe to walk; `is_attached()` tells whether a
 // node is still part of the document.
+//
+// Reading: tokenizing follows the HTML standard (quoting styles, comments and
+// bogus comments, raw text of script and style, escapable raw text of title
+// and textarea, plaintext, the full table of character references). The tree
+// keeps the document as written: nothing is added or moved; an end tag closes
+// the nearest open element of its name, a stray one is dropped; the standard's
+// optional end tags (p, li, dt, dd, option, optgroup, tr, td, th, thead,
+// tbody, tfoot, caption, colgroup, rb, rt, rtc, rp) are closed where it implies
+// them, never across a list, table or select boundary. Inside svg and math a
+// self-closing tag closes its element at once. Line ends are read as LF.
+//
+// Writing: only "&", "<" and ">" are escaped in text and attribute values;
+// script and style content is written raw; void elements as `<br/>`; every
+// other element with its end tag, so a self-closed `<path/>` of svg comes back
+// as `<path></path>`; an attribute without a value as `name=""`; class lists
+// joined by single blanks.
 #pragma once
 
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace moxal::html {
@@ -27,7 +44,7 @@ struct Attribute {
 };
 
 class Node {
-public:
+  public:
     using Predicate = std::function<bool(const Node&)>;
 
     NodeKind kind() const { return kind_; }
@@ -38,9 +55,9 @@ public:
     Document& document() const { return *doc_; }
 
     // --- Element name and attributes -------------------------------------
-    const std::string& tag() const { return tag_; }  // lower-cased; empty for non-elements
-    void set_tag(std::string tag);                   // rename the element
-    bool is(std::string_view tag) const { return is_element() && tag_ == tag; }
+    const std::string& tag() const { return *tag_; }  // lower-cased; empty for non-elements
+    void set_tag(std::string tag);                    // rename the element
+    bool is(std::string_view tag) const { return is_element() && *tag_ == tag; }
 
     const std::vector<Attribute>& attributes() const { return attrs_; }
     bool has_attr(std::string_view name) const;
@@ -98,8 +115,13 @@ public:
     void append_child(Node* child);
     void prepend_child(Node* child);
     Node* append_text(std::string text);
-    // Parses `html` as a fragment and appends its nodes.
+    // Parses `html` as a fragment and appends its nodes. The fragment is read
+    // in this element's context: raw text inside script or style, escapable
+    // raw text inside title or textarea, foreign content inside svg or math.
     void append_html(std::string_view html);
+    // The insertions and replacements below need a parent: on a node without
+    // one they throw std::logic_error. Putting a node inside itself throws
+    // std::invalid_argument, as does a node of another document.
     void insert_before(Node* sibling);  // puts `sibling` right before this node
     void insert_after(Node* sibling);   // puts `sibling` right after this node
     Node* insert_text_before(std::string text);
@@ -120,22 +142,29 @@ public:
     std::string outer_html() const;
     std::string inner_html() const;
     // Concatenated text of all descendant text nodes, skipping comments and the
-    // content of script and style elements.
+    // content of script and style elements inside this node (the text of a
+    // script or style element itself is its content; that of a text node is
+    // its data).
     std::string text() const;
     // The same text nodes one by one, in document order, untrimmed.
     std::vector<std::string_view> text_pieces() const;
 
-private:
+  private:
     friend class Document;
     friend class TreeBuilder;
-    Node(Document* doc, NodeKind kind) : doc_(doc), kind_(kind) {}
+    friend struct NodeInternals;
+    Node(Document* doc, NodeKind kind);
 
     void detach();
     void link_before(Node* ref, Node* child);  // ref == nullptr appends
+    // Checks that `child` may be put under this node's parent (`parent`).
+    void check_insertable(const Node* parent, const Node* child) const;
+    Node* parent_or_throw(const char* operation) const;
 
     Document* doc_;
-    NodeKind kind_;
-    std::string tag_;
+    // The name string is shared: a known element's points into the table of
+    // known tags, any other into its document's name pool.
+    const std::string* tag_;
     std::vector<Attribute> attrs_;
     std::string data_;
     Node* parent_ = nullptr;
@@ -143,12 +172,15 @@ private:
     Node* last_child_ = nullptr;
     Node* prev_ = nullptr;
     Node* next_ = nullptr;
+    NodeKind kind_;
+    std::uint16_t tag_id_ = 0;  // the known tag (tags.h), 0 for any other name
 };
 
 // A parsed document. The root node (kind Document) holds the top-level nodes.
 class Document {
-public:
+  public:
     Document();
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -168,12 +200,22 @@ public:
     // The whole document serialised.
     std::string html() const;
 
-private:
+  private:
     friend class Node;
     friend class TreeBuilder;
     Node* new_node(NodeKind kind);
+    Node* new_element(std::string_view tag);
+    // Points `el` at the shared string of `tag` and sets its known tag.
+    void set_element_name(Node& el, std::string_view tag);
+    Node* copy_tree(const Node& source);  // deep copy into this document
 
-    std::deque<Node> nodes_;
+    // Nodes live in fixed blocks that never move, so Node* stay valid.
+    static constexpr std::size_t kBlockNodes = 256;
+    std::vector<Node*> blocks_;
+    std::size_t used_in_last_block_ = kBlockNodes;
+    // Names of elements outside the known tags, each stored once.
+    std::unordered_map<std::string_view, std::unique_ptr<std::string>> names_;
+    std::size_t source_size_ = 0;  // of the parsed text: the output's likely size
     Node* root_ = nullptr;
 };
 

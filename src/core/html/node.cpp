@@ -1,0 +1,137 @@
+// Node basics: name, attributes and navigation.
+#include "core/html/node.h"
+
+#include <algorithm>
+
+#include "core/html/ascii.h"
+#include "core/html/tags.h"
+
+namespace moxal::html {
+
+Node::Node(Document* doc, NodeKind kind) : doc_(doc), tag_(&tag_name(Tag::unknown)), kind_(kind) {}
+
+void Node::set_tag(std::string tag) {
+    if (is_element()) {
+        doc_->set_element_name(*this, tag);
+    }
+}
+
+bool Node::has_attr(std::string_view name) const {
+    return attr(name) != nullptr;
+}
+
+const std::string* Node::attr(std::string_view name) const {
+    for (const Attribute& a : attrs_) {
+        if (a.name == name) {
+            return &a.value;
+        }
+    }
+    return nullptr;
+}
+
+std::string Node::attr_or(std::string_view name, std::string_view fallback) const {
+    const std::string* value = attr(name);
+    return value != nullptr ? *value : std::string(fallback);
+}
+
+void Node::set_attr(std::string_view name, std::string value) {
+    for (Attribute& a : attrs_) {
+        if (a.name == name) {
+            a.value = std::move(value);
+            return;
+        }
+    }
+    attrs_.push_back(Attribute{std::string(name), std::move(value)});
+}
+
+void Node::remove_attr(std::string_view name) {
+    auto it = std::find_if(attrs_.begin(), attrs_.end(),
+                           [name](const Attribute& a) { return a.name == name; });
+    if (it != attrs_.end()) {
+        attrs_.erase(it);
+    }
+}
+
+std::vector<std::string> Node::class_list() const {
+    std::vector<std::string> tokens;
+    const std::string* value = attr("class");
+    if (value == nullptr) {
+        return tokens;
+    }
+    std::size_t i = 0;
+    while (i < value->size()) {
+        while (i < value->size() && is_html_space((*value)[i])) {
+            ++i;
+        }
+        std::size_t j = i;
+        while (j < value->size() && !is_html_space((*value)[j])) {
+            ++j;
+        }
+        if (j > i) {
+            tokens.emplace_back(value->substr(i, j - i));
+        }
+        i = j;
+    }
+    return tokens;
+}
+
+bool Node::has_class(std::string_view token) const {
+    const std::vector<std::string> tokens = class_list();
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+}
+
+bool Node::is_attached() const {
+    const Node* n = this;
+    while (n->parent_ != nullptr) {
+        n = n->parent_;
+    }
+    return n == doc_->root_;
+}
+
+bool Node::contains(const Node* other) const {
+    for (const Node* n = other; n != nullptr; n = n->parent_) {
+        if (n == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Node*> Node::children() const {
+    std::vector<Node*> out;
+    for (Node* c = first_child_; c != nullptr; c = c->next_) {
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Node*> Node::element_children() const {
+    std::vector<Node*> out;
+    for (Node* c = first_child_; c != nullptr; c = c->next_) {
+        if (c->is_element()) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::vector<Node*> Node::following_element_siblings() const {
+    std::vector<Node*> out;
+    for (Node* s = next_; s != nullptr; s = s->next_) {
+        if (s->is_element()) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+Node* Node::ancestor(std::string_view tag) const {
+    for (Node* p = parent_; p != nullptr; p = p->parent_) {
+        if (p->is(tag)) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace moxal::html

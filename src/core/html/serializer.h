@@ -1,0 +1,18 @@
+// Writes nodes back out as HTML text, by the rules the conversion relies on:
+// only "&", "<" and ">" escaped in text and attribute values, script and style
+// content raw, void elements as `<br/>`, value-less attributes as `name=""`,
+// class lists joined by single blanks, the doctype as `<!` + data + `>`.
+#pragma once
+
+#include <string>
+
+#include "core/html/node.h"
+
+namespace moxal::html {
+
+// Appends the node itself and its content (for the document root, its content).
+void write_outer(const Node& node, std::string& out);
+// Appends the node's content.
+void write_inner(const Node& node, std::string& out);
+
+}  // namespace moxal::html
