@@ -1,0 +1,84 @@
+#include "core/engines/hugo/hugo_adapter.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace {
+
+// Field keys with a page variable of their own; every other key is read from
+// the page's front matter parameters.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kBindFields{{
+    {"title", ".Title"},
+    {"author", ".Params.author"},
+    {"date", ".Date"},
+    {"publish_date", ".Date"},
+    {"publishdate", ".Date"},
+    {"summary", ".Summary"},
+    {"description", ".Summary"},
+    {"category", ".Params.category"},
+    {"featured_image", ".Params.featured_image"},
+    {"featuredimage", ".Params.featured_image"},
+    {"image", ".Params.featured_image"},
+    {"url", ".RelPermalink"},
+    {"permalink", ".RelPermalink"},
+    {"link", ".RelPermalink"},
+}};
+
+}  // namespace
+
+// Inside a Hugo `range` the dot is the current page, so the same expressions
+// serve in and out of loops and the loop variable is not needed.
+std::string HugoAdapter::expr_for_bind(const std::string& key,
+                                       const std::optional<std::string>& /*loop_var*/) {
+    std::string trimmed = text::trim(key);
+    std::string lower = text::to_lower(trimmed);
+    for (const auto& [field, expr] : kBindFields) {
+        if (lower == field) {
+            return std::string(expr);
+        }
+    }
+    return "index .Params \"" + trimmed + "\"";
+}
+
+TextPair HugoAdapter::loop_open_close(const std::string& section, int count,
+                                      const std::optional<std::string>& /*loop_var*/) {
+    return {"{{ range first " + std::to_string(count) + " (where site.RegularPages \"Section\" \"" +
+                section + "\") }}",
+            "{{ end }}"};
+}
+
+std::string HugoAdapter::include_partial(const std::string& name) {
+    return "{{ partial \"" + name + ".html\" . }}";
+}
+
+std::string HugoAdapter::asset_url_expr(const std::string& path) {
+    return "{{ \"" + path + "\" | relURL }}";
+}
+
+std::string HugoAdapter::head_title_template() {
+    return "{{ if .IsHome }}{{ site.Title }}{{ else }}"
+           "{{ printf \"%s | %s\" .Title site.Title }}{{ end }}";
+}
+
+std::string HugoAdapter::out_section_list_template(const std::string& section) {
+    return section + "/section.html";
+}
+
+std::string HugoAdapter::out_section_single_template(const std::string& section) {
+    return section + "/page.html";
+}
+
+std::string HugoAdapter::out_landing_template(const std::string& slug) {
+    return "page/" + slug + ".html";
+}
+
+std::string HugoAdapter::wrap_main(const std::string& main_html) {
+    return "{{ define \"main\" }}\n" + text::trim(main_html) + "\n{{ end }}\n";
+}
+
+}  // namespace moxal
