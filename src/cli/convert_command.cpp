@@ -1,0 +1,128 @@
+// moxal-cli convert PROJECT: converts a project folder (holding project.json)
+// into a theme, as the desktop app's Convert command does.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "cli/commands.h"
+#include "core/conversion.h"
+#include "core/project.h"
+#include "services/logger.h"
+
+namespace moxal::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: moxal-cli convert PROJECT [--manifest FILE] [--engine KEY] [--output DIR] "
+    "[--quiet]";
+
+struct ConvertOptions {
+    fs::path project_dir;
+    std::optional<fs::path> manifest;
+    std::optional<std::string> engine;
+    std::optional<fs::path> output;
+    bool quiet = false;
+    bool help = false;
+};
+
+const char* kHelp =
+    "Usage: moxal-cli convert PROJECT [OPTIONS]\n\n"
+    "Converts the project folder PROJECT (holding project.json) into a theme for\n"
+    "the project's engine. The theme folder is the output folder joined with the\n"
+    "project name's slug.\n\n"
+    "Options:\n"
+    "  --manifest FILE  manifest to use (default: PROJECT/manifest.json when it\n"
+    "                   exists, else manifest.json in the input folder)\n"
+    "  --engine KEY     engine for this run instead of generatorType\n"
+    "  --output DIR     output folder instead of outputPath\n"
+    "  --quiet          print no progress lines\n"
+    "  -h, --help       show this help\n\n"
+    "Exit status: 0 when the conversion finished, 1 when it failed.\n";
+
+// Fills `options`; answers an error text for a bad command line.
+std::optional<std::string> parse_args(const Args& args, ConvertOptions& options) {
+    std::optional<fs::path> project;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            return i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
+        };
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--manifest" || arg == "--engine" || arg == "--output") {
+            std::optional<std::string> v = value();
+            if (!v) {
+                return "option " + arg + " needs a value";
+            }
+            if (arg == "--manifest") {
+                options.manifest = fs::absolute(*v);
+            } else if (arg == "--engine") {
+                options.engine = *v;
+            } else {
+                options.output = fs::absolute(*v);
+            }
+        } else if (arg.starts_with("-") && arg != "-") {
+            return "unknown option '" + arg + "'";
+        } else if (project) {
+            return "unexpected argument '" + arg + "'";
+        } else {
+            project = arg;
+        }
+    }
+    if (!project && !options.help) {
+        return std::string("missing PROJECT");
+    }
+    options.project_dir = project ? fs::absolute(*project) : fs::path();
+    return std::nullopt;
+}
+
+int run_convert(const Args& args) {
+    ConvertOptions options;
+    if (std::optional<std::string> error = parse_args(args, options)) {
+        std::cerr << "moxal-cli: " << *error << "\n" << kUsage << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kHelp;
+        return 0;
+    }
+    const fs::path project_file = options.project_dir / "project.json";
+    std::optional<Project> loaded = Project::load(project_file);
+    if (!loaded) {
+        return fail("project.json not found in " + options.project_dir.string());
+    }
+    Project project = *loaded;
+    project.inputPath = resolve_project_path_value(options.project_dir, project.inputPath).string();
+    project.outputPath =
+        options.output
+            ? options.output->string()
+            : resolve_project_path_value(options.project_dir, project.outputPath).string();
+    if (options.engine) {
+        project.generatorType = *options.engine;
+    }
+    std::optional<fs::path> manifest = options.manifest;
+    std::error_code ec;
+    if (!manifest && fs::is_regular_file(options.project_dir / "manifest.json", ec)) {
+        manifest = options.project_dir / "manifest.json";
+    }
+    Logger logger;
+    ThemeConverter converter(options.quiet ? nullptr : &logger);
+    return converter.convert(project, manifest) ? 0 : 1;
+}
+
+const CommandRegistration registration{{
+    "convert",
+    "convert PROJECT [--manifest FILE] [--engine KEY] [--output DIR] [--quiet]",
+    "Convert the project folder PROJECT (holding project.json) into a theme.",
+    run_convert,
+    20,
+}};
+
+}  // namespace
+
+}  // namespace moxal::cli

@@ -1,0 +1,52 @@
+// The conversion entry: checks a request, picks the engine, computes the theme
+// folder and runs the engine's entry function. Failures become a false answer
+// and one log line; nothing else escapes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/engines/engine_entries.h"
+#include "core/project.h"
+
+namespace moxal {
+
+class Logger;
+
+using EngineEntryFn = void (*)(const EngineRunArgs&);
+
+struct EngineEntry {
+    std::string_view key;
+    EngineEntryFn run;
+};
+
+// The seven engines and their entry functions: the one table that names
+// engines for dispatch.
+std::span<const EngineEntry> engine_registry();
+
+// The theme folder's name: the project name trimmed and lower-cased, runs of
+// characters other than a-z and 0-9 as one "-", "-" trimmed at both ends;
+// "moxal-theme" when nothing is left.
+std::string theme_folder_slug(std::string_view project_name);
+
+class ThemeConverter {
+  public:
+    explicit ThemeConverter(Logger* logger = nullptr,
+                            std::span<const EngineEntry> engines = engine_registry());
+
+    // True when the engine's conversion ran to its end.
+    bool convert(const Project& project,
+                 const std::optional<std::filesystem::path>& manifest_path = std::nullopt);
+
+  private:
+    void log(std::string_view message) const;
+    const EngineEntry* find_engine_entry(std::string_view key) const;
+
+    Logger* logger_;
+    std::span<const EngineEntry> engines_;
+};
+
+}  // namespace moxal

@@ -1,0 +1,115 @@
+// The scaffold (base) layout, the collapse of a single page's content body to
+// the engine's content placeholder, keep markers and block marker removal.
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/tree_helpers.h"
+
+namespace moxal {
+
+using namespace converter_detail;
+using html::Node;
+
+std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
+    auto doc = parse(html);
+    Node& root = *doc->root();
+    for (Node* element : root.find_all_with_attr(partial_attr)) {
+        std::string name = trimmed_attr(*element, partial_attr);
+        if (!name.empty()) {
+            element->replace_with_text(adapter_.include_partial(name));
+        }
+    }
+    Node* main = root.find_first_attr_equals(block_attr, "main");
+    if (main == nullptr) {
+        main = root.find_first_attr_equals(block_attr, "content");
+    }
+    if (main == nullptr) {
+        main = root.find_first_tag("main");
+    }
+    if (main == nullptr) {
+        main = root.find_first_tag("body");
+    }
+    if (main != nullptr) {
+        main->clear_children();
+        main->append_text("\n" + _layout_placeholder() + "\n");
+    }
+    std::string layout = _rewrite_asset_urls(_rewrite_moxal_links(doc->html()));
+    return _strip_all_block_markers(layout);
+}
+
+bool MoxalConverter::_node_has_keep_marker(const Node& node) const {
+    auto keeps = [](const Node& element) {
+        const std::string* value = element.attr(block_attr);
+        if (value == nullptr) {
+            return false;
+        }
+        std::string marker = text::to_lower(text::trim(*value));
+        return marker == _keep_block_values[0] || marker == _keep_block_values[1];
+    };
+    return keeps(node) || node.find_first(keeps) != nullptr;
+}
+
+bool MoxalConverter::_node_has_bind(const Node& node) const {
+    return node.has_attr(bind_attr) || node.find_first_with_attr(bind_attr) != nullptr;
+}
+
+bool MoxalConverter::_node_should_keep(const Node& node) const {
+    return _node_has_keep_marker(node) || _node_has_bind(node);
+}
+
+std::string MoxalConverter::_collapse_content_body_to_dot_content(const std::string& html) {
+    auto doc = parse(html);
+    Node& root = *doc->root();
+    const std::string placeholder = "\n" + _content_placeholder() + "\n";
+
+    Node* body = root.find_first_attr_equals(block_attr, "content-body");
+    if (body == nullptr) {
+        Node* content = root.find_first_attr_equals(block_attr, "content");
+        Node* slot = content ? content->find_first_attr_equals(block_attr, "protected") : nullptr;
+        if (slot != nullptr) {
+            slot->clear_children();
+            slot->append_text(placeholder);
+        }
+        return doc->html();
+    }
+    if (Node* slot = body->find_first_attr_equals(block_attr, "content-slot")) {
+        for (Node* sibling : slot->following_element_siblings()) {
+            if (_node_has_keep_marker(*sibling)) {
+                break;
+            }
+            sibling->remove();
+        }
+        slot->clear_children();
+        slot->append_text(placeholder);
+        return doc->html();
+    }
+
+    // Kept children stay in order; the first run of dropped children turns
+    // into the placeholder, later runs leave nothing.
+    std::vector<Node*> refill;
+    bool placed = false;
+    for (Node* child : body->element_children()) {
+        if (_node_should_keep(*child)) {
+            refill.push_back(child);
+        } else if (!placed) {
+            refill.push_back(doc->create_text(placeholder));
+            placed = true;
+        }
+    }
+    if (refill.empty()) {
+        refill.push_back(doc->create_text(placeholder));
+    }
+    body->clear_children();
+    for (Node* node : refill) {
+        body->append_child(node);
+    }
+    return doc->html();
+}
+
+std::string MoxalConverter::_strip_all_block_markers(const std::string& html) const {
+    auto doc = parse(html);
+    for (Node* element : doc->root()->find_all_with_attr(block_attr)) {
+        element->remove_attr(block_attr);
+    }
+    return doc->html();
+}
+
+}  // namespace moxal

@@ -1,0 +1,151 @@
+// Conditionals, loops and binds: sample markup turned into template logic.
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/tree_helpers.h"
+
+namespace moxal {
+
+using namespace converter_detail;
+using html::Node;
+
+std::string MoxalConverter::_apply_conditionals(const std::string& html) {
+    auto doc = parse(html);
+    for (Node* element : doc->root()->find_all_with_attr(if_attr)) {
+        std::string condition = trimmed_attr(*element, if_attr);
+        element->remove_attr(if_attr);
+        if (condition.empty()) {
+            continue;
+        }
+        std::optional<TextPair> pair = adapter_.condition_open_close(condition);
+        if (!pair) {
+            continue;
+        }
+        const auto& [opening, closing] = *pair;
+        if (!opening.empty()) {
+            element->insert_text_before("\n" + opening + "\n");
+        }
+        if (!closing.empty()) {
+            element->insert_text_after("\n" + closing + "\n");
+        }
+    }
+    return doc->html();
+}
+
+std::string MoxalConverter::_apply_loops(const std::string& html) {
+    auto doc = parse(html);
+    Node& root = *doc->root();
+    for (Node* loop : root.find_all_with_attr(loop_attr)) {
+        // A loop inside another loop's item (or inside a dropped sample) went
+        // out with that content; the outer copy keeps it unexpanded.
+        if (!root.contains(loop)) {
+            continue;
+        }
+        std::string collection = trimmed_attr(*loop, loop_attr);
+        if (collection.empty()) {
+            continue;
+        }
+        std::string translated = trimmed_attr(*loop, translate_attr);
+        if (!translated.empty() && is("jekyll")) {
+            collection = translated;
+            loop->remove_attr(translate_attr);
+        }
+        Node* item = loop->find_first_with_attr(item_attr);
+        std::vector<Node*> children = loop->element_children();
+        if (item == nullptr && !children.empty()) {
+            item = children.front();
+        }
+        if (item == nullptr) {
+            loop->remove_attr(loop_attr);
+            continue;
+        }
+        int count = static_cast<int>(children.size());
+        Node* copy = item->clone();
+        copy->remove_attr(item_attr);
+        // The copy sits in a holder while it is bound, so that a bind which
+        // replaces the copy itself has a place to put its text.
+        Node* holder = doc->create_element("moxal-loop-item");
+        holder->append_child(copy);
+        _apply_binds_in_node(*copy, "item");
+        auto [opening, closing] = adapter_.loop_open_close(collection, count, "item");
+
+        loop->remove_attr(loop_attr);
+        loop->clear_children();
+        loop->append_text("\n" + opening + "\n");
+        for (Node* bound : holder->children()) {
+            loop->append_child(bound);
+        }
+        loop->append_text("\n" + closing + "\n");
+    }
+    return doc->html();
+}
+
+std::string MoxalConverter::_apply_binds_in_html(const std::string& html) {
+    auto doc = parse(html);
+    _apply_binds_in_node(*doc->root(), std::nullopt);
+    return doc->html();
+}
+
+std::optional<std::string> MoxalConverter::_bind_source_attr_for_node(const Node& node) const {
+    if (node.is("img")) {
+        return "src";
+    }
+    if (node.is("a") && node.has_attr("href")) {
+        return "href";
+    }
+    for (std::string_view name : {"data-src", "data-bg", "data-background", "src", "href"}) {
+        if (node.has_attr(name)) {
+            return std::string(name);
+        }
+    }
+    return std::nullopt;
+}
+
+void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::string>& loop_var) {
+    std::vector<Node*> bound;
+    if (node.is_element() && node.has_attr(bind_attr)) {
+        bound.push_back(&node);
+    }
+    for (Node* element : node.find_all_with_attr(bind_attr)) {
+        bound.push_back(element);
+    }
+    // Elements inside an element bound as text (or replaced by raw text) are
+    // gone from the tree and leave no trace.
+    Node& scope = node.parent() != nullptr ? *node.parent() : node;
+    for (Node* element : bound) {
+        if (!scope.contains(element)) {
+            continue;
+        }
+        std::string key = trimmed_attr(*element, bind_attr);
+        if (key.empty()) {
+            continue;
+        }
+        std::optional<std::string> raw = adapter_.replace_bind_node_for_bind(key, *element);
+        if (raw && !raw->empty()) {
+            element->replace_with_text(_raw_html_replacement_token(std::move(*raw)));
+            continue;
+        }
+        std::string expr = adapter_.expr_for_bind(key, loop_var);
+        element->remove_attr(bind_attr);
+        if (std::optional<std::string> target = _bind_source_attr_for_node(*element)) {
+            element->set_attr(*target, _format_bind_expr(expr, true));
+        } else {
+            element->clear_children();
+            element->append_text(_format_bind_expr(expr, false));
+        }
+    }
+}
+
+std::string MoxalConverter::_retarget_loop_name(const std::string& html, std::string_view old_name,
+                                                std::string_view new_name) const {
+    std::string from = text::trim(old_name);
+    std::string to = text::trim(new_name);
+    if (from.empty() || to.empty()) {
+        return html;
+    }
+    auto doc = parse(html);
+    for (Node* element : doc->root()->find_all_attr_equals(loop_attr, from)) {
+        element->set_attr(loop_attr, to);
+    }
+    return doc->html();
+}
+
+}  // namespace moxal

@@ -1,0 +1,123 @@
+// convert_project: the fixed order in which a template becomes a theme.
+#include "core/engines/converter/moxal_converter.h"
+
+#include "core/util/error.h"
+#include "core/util/text.h"
+#include "services/logger.h"
+
+namespace moxal {
+
+namespace fs = std::filesystem;
+
+MoxalConverter::MoxalConverter(fs::path templates_root, EngineAdapter& adapter,
+                               ThemeExporter& exporter, Logger* logger)
+    : templates_root_(std::move(templates_root)),
+      adapter_(adapter),
+      exporter_(exporter),
+      logger_(logger),
+      engine_(adapter.name()) {}
+
+void MoxalConverter::_log(std::string_view message) const {
+    if (logger_ != nullptr) {
+        logger_->logInfo(message);
+    }
+}
+
+void MoxalConverter::convert_project(const fs::path& input_path, const fs::path& output_theme_path,
+                                     const fs::path& manifest_path,
+                                     const std::string& project_name) {
+    manifest_ = Manifest::load(manifest_path);
+    _check_theme_folder(input_path, output_theme_path, manifest_path);
+
+    _log("Init theme from skeleton at: " + templates_root_.string());
+    exporter_.init_from_skeleton();
+    std::string theme_name =
+        project_name.empty() ? output_theme_path.filename().string() : project_name;
+    exporter_.set_project_name(theme_name);
+
+    fs::path src_root =
+        manifest_.inputRoot.empty() ? input_path : _path_inside(input_path, manifest_.inputRoot);
+    std::error_code ec;
+    if (!fs::exists(src_root, ec)) {
+        throw Error("Resolved src_root does not exist: " + src_root.string());
+    }
+    _copy_static_folders(src_root);
+    if (auto renames = exporter_.asset_renames()) {
+        adapter_.set_asset_renames(*renames);
+    }
+
+    if (const PageSpec* home = manifest_.home_page()) {
+        _convert_home_page(*home, src_root);
+    }
+    _convert_default_page_layout(src_root);
+    for (const Json& entry : manifest_.folders) {
+        std::string role = text::to_lower(text::trim(json_string(entry, "role")));
+        std::string section = section_name(json_string(entry, "path"));
+        if ((role == "section" || role == "posts") && !section.empty()) {
+            _convert_section(section, src_root, partials_, &entry);
+        }
+    }
+    for (const Json& entry : manifest_.postTypes) {
+        std::string section = section_name(json_string(entry, "path"));
+        if (!section.empty()) {
+            _convert_section(section, src_root, partials_, &entry);
+        }
+    }
+    if (is("jekyll")) {
+        for (const Json& entry : manifest_.folders) {
+            std::string section = section_name(json_string(entry, "path"));
+            if (json_string(entry, "role") != "post" || section.empty()) {
+                continue;
+            }
+            auto index = entry.find("index");
+            if (index != entry.end() && index->is_boolean() && index->get<bool>()) {
+                _convert_post_index(entry, src_root, partials_);
+            }
+            _convert_post_layout(section, src_root, partials_);
+        }
+    }
+    for (const PageSpec& page : manifest_.pages) {
+        if (page.is_landing()) {
+            _convert_landing_page(page, src_root);
+        }
+    }
+    for (const PageSpec& page : manifest_.pages) {
+        if (page.is_search()) {
+            _convert_search_page(page, src_root);
+        }
+    }
+
+    exporter_.ensure_fallbacks();
+    if (is("wordpress")) {
+        std::vector<std::string> names = _wordpress_late_includes();
+        if (!names.empty()) {
+            exporter_.ensure_default_includes(names);
+        }
+    }
+    exporter_.write_theme_metadata(theme_name);
+    if (is("wordpress") || is("publii")) {
+        exporter_.ensure_theme_screenshot(manifest_, src_root);
+    }
+    exporter_.finalize_project(manifest_);
+    _log("Conversion complete.");
+}
+
+void MoxalConverter::_copy_static_folders(const fs::path& src_root) {
+    for (const Json& entry : manifest_.staticFolders) {
+        if (!entry.is_object()) {
+            throw Error("Static folder entry must be an object");
+        }
+        auto path = entry.find("path");
+        if (path == entry.end()) {
+            throw Error("Static folder entry is missing required key: path");
+        }
+        if (!path->is_string()) {
+            throw Error("Static folder entry key must be a string: path");
+        }
+        fs::path folder = _path_inside(src_root, path->get<std::string>());
+        _log("Copy static folder: " + folder.string());
+        exporter_.copy_static_folder(folder);
+    }
+}
+
+}  // namespace moxal

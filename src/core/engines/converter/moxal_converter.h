@@ -1,0 +1,205 @@
+// The engine-independent conversion pipeline. One MoxalConverter serves one
+// conversion: it reads the manifest, walks the annotated template in a fixed
+// order and turns each page into engine templates through the engine's
+// adapter (template syntax) and exporter (theme writer).
+//
+// The steps are public so that tests can drive each transformation on its own;
+// callers other than the engine entry functions only need convert_project.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/engines/converter/partial_register.h"
+#include "core/engines/engine_adapter.h"
+#include "core/engines/theme_exporter.h"
+#include "core/manifest.h"
+#include "core/util/json_io.h"
+
+namespace moxal {
+
+class Logger;
+
+namespace html {
+class Document;
+class Node;
+}  // namespace html
+
+// Which parts of a page an extraction keeps around the main content.
+struct ExtractOptions {
+    bool collect_body_remainder = false;
+    bool preserve_content_wrapper = false;
+    bool preserve_main_wrapper = false;
+};
+
+// The main content of a page and the partials it newly defined, in page order.
+struct Extraction {
+    std::string main;
+    PartialRegister partials;
+};
+
+class MoxalConverter {
+  public:
+    static constexpr std::string_view partial_attr = "data-moxal-partial";
+    static constexpr std::string_view block_attr = "data-moxal-block";
+    static constexpr std::string_view loop_attr = "data-moxal-loop";
+    static constexpr std::string_view item_attr = "data-moxal-item";
+    static constexpr std::string_view bind_attr = "data-moxal-bind";
+    static constexpr std::string_view link_attr = "data-moxal-link";
+    static constexpr std::string_view if_attr = "data-moxal-if";
+    static constexpr std::string_view translate_attr = "data-moxal-translate";
+    static constexpr std::string_view override_attr = "data-moxal-partial-override";
+    static constexpr std::array<std::string_view, 2> _keep_block_values{"preserve", "protected"};
+    static constexpr std::array<std::string_view, 5> _asset_root_prefixes{
+        "assets/", "images/", "img/", "fonts/", "font/"};
+
+    MoxalConverter(std::filesystem::path templates_root, EngineAdapter& adapter,
+                   ThemeExporter& exporter, Logger* logger = nullptr);
+
+    // Runs the whole conversion; throws moxal::Error on the first failure.
+    void convert_project(const std::filesystem::path& input_path,
+                         const std::filesystem::path& output_theme_path,
+                         const std::filesystem::path& manifest_path,
+                         const std::string& project_name);
+
+    const std::filesystem::path& templates_root() const { return templates_root_; }
+    PartialRegister& partial_register() { return partials_; }
+    const std::vector<std::pair<std::string, std::string>>& raw_html_replacements() const {
+        return _raw_html_replacements;
+    }
+
+    // --- Conversion steps (convert_project) --------------------------------
+    void _check_theme_folder(const std::filesystem::path& input_path,
+                             const std::filesystem::path& output_theme_path,
+                             const std::filesystem::path& manifest_path) const;
+    void _copy_static_folders(const std::filesystem::path& src_root);
+    void _convert_home_page(const PageSpec& page, const std::filesystem::path& src_root);
+    void _convert_default_page_layout(const std::filesystem::path& src_root);
+    void _convert_landing_page(const PageSpec& page, const std::filesystem::path& src_root);
+    void _convert_search_page(const PageSpec& page, const std::filesystem::path& src_root);
+    // The partial names handed to ensure_default_includes after the scaffold
+    // layout, and the WordPress names added after the fallbacks.
+    std::vector<std::string> _scaffold_default_includes() const;
+    std::vector<std::string> _wordpress_late_includes() const;
+
+    // --- Source files --------------------------------------------------------
+    std::string _read_source_html(const std::filesystem::path& path);
+    std::string _prepare_source_html(const std::string& html);
+    void _remove_ignored_nodes(html::Node& root) const;
+    // `relative` joined to `root`; refuses absolute paths and paths that leave
+    // the root.
+    static std::filesystem::path _path_inside(const std::filesystem::path& root,
+                                              std::string_view relative);
+    std::optional<std::filesystem::path> _first_existing(
+        const std::filesystem::path& base, const std::vector<std::string>& relative_paths) const;
+
+    // --- Partials, layouts and block markers ------------------------------
+    Extraction _extract_partials_and_main(const std::string& html,
+                                          const PartialRegister* reuse_existing,
+                                          ExtractOptions options = {});
+    std::string _build_scaffold_layout(const std::string& html);
+    std::string _collapse_content_body_to_dot_content(const std::string& html);
+    std::string _rewrite_head_title_if_present(const std::string& html);
+    std::string _strip_all_block_markers(const std::string& html) const;
+    bool _node_has_keep_marker(const html::Node& node) const;
+    bool _node_has_bind(const html::Node& node) const;
+    bool _node_should_keep(const html::Node& node) const;
+    // Partial intake: links, assets, head title (when asked), post-processing,
+    // write_partial, register. Names already registered are left out.
+    void _partial_intake(const PartialRegister& found, PartialRegister& partials,
+                         bool rewrite_head_title);
+
+    // --- Loops, binds and conditionals --------------------------------------
+    std::string _apply_conditionals(const std::string& html);
+    std::string _apply_loops(const std::string& html);
+    std::string _apply_binds_in_html(const std::string& html);
+    void _apply_binds_in_node(html::Node& node, const std::optional<std::string>& loop_var);
+    std::optional<std::string> _bind_source_attr_for_node(const html::Node& node) const;
+    std::string _retarget_loop_name(const std::string& html, std::string_view old_name,
+                                    std::string_view new_name) const;
+    std::string _raw_html_replacement_token(std::string replacement);
+
+    // --- Page links and asset URLs ------------------------------------------
+    std::string _rewrite_moxal_links(const std::string& html);
+    static bool _should_skip_url(std::string_view url);
+    static std::optional<std::string> _normalize_rel_url(std::string_view url);
+    std::string _rewrite_urls_in_css(const std::string& css);
+    std::string _rewrite_asset_urls(const std::string& html);
+
+    // --- Sections and posts ---------------------------------------------------
+    void _convert_section(const std::string& section, const std::filesystem::path& src_root,
+                          PartialRegister& partials, const Json* entry);
+    static std::vector<std::string> _pelican_section_targets(const Json* entry,
+                                                             std::string_view kind);
+    static std::string _normalize_layout_slug(std::string_view name);
+    void _convert_post_layout(const std::string& section, const std::filesystem::path& src_root,
+                              PartialRegister& partials);
+    void _convert_post_index(const Json& entry, const std::filesystem::path& src_root,
+                             PartialRegister& partials);
+    std::string _extract_publii_landing_partial_overrides(const std::string& html,
+                                                          const std::string& template_path,
+                                                          const std::string& slug);
+    std::string _convert_partial_override_content(const std::string& html);
+
+    // --- Pipeline groups ------------------------------------------------------
+    // Conditionals, loops, binds, page links, asset URLs; then, when asked,
+    // removal of the block markers.
+    std::string _body_pipeline(const std::string& html, bool strip_block_markers);
+    // wrap_main of the adapter, then post-processing.
+    std::string _finish(const std::string& main_html);
+    // The adapter's fix-up, then the raw-HTML tokens.
+    std::string _postprocess(const std::string& text);
+
+    // --- Optional adapter members with their fallbacks -----------------------
+    std::string _layout_placeholder();
+    std::string _content_placeholder();
+    std::string _format_bind_expr(const std::string& expr, bool in_attr);
+    std::string _format_moxal_link_target(const std::string& target);
+    bool _asset_rewriting_enabled() const;
+    std::string _search_template_path();
+    std::string _landing_template_header(const std::string& slug);
+
+    // --- Writes: every output name is checked to stay inside the theme ------
+    void _write_template(const std::string& path, const std::string& content, bool raw = false);
+    void _write_layout(const std::string& name, const std::string& content);
+    void _write_partial(const std::string& name, const std::string& content);
+    static void _check_output_name(std::string_view name);
+
+    void _log(std::string_view message) const;
+
+    // Text state of the conversion, public for tests.
+    std::vector<std::pair<std::string, std::string>> _raw_html_replacements;
+    int _raw_html_replacement_counter = 0;
+
+  private:
+    bool is(std::string_view engine) const { return engine_ == engine; }
+    void _write_section_list(const std::string& section, const std::filesystem::path& path,
+                             PartialRegister& partials, const Json* entry);
+    void _write_section_single(const std::string& section, const std::filesystem::path& path,
+                               PartialRegister& partials, const Json* entry);
+    void _write_wordpress_single(const std::string& section, const std::string& main,
+                                 const Json* entry);
+    void _write_extra_layouts(const std::string& section, const std::filesystem::path& src_root,
+                              PartialRegister& partials, const Json& entry);
+    // Extraction of a section page and intake of its new partials; the main
+    // content comes back.
+    std::string _section_main(const std::string& html, PartialRegister& partials);
+
+    std::filesystem::path templates_root_;
+    EngineAdapter& adapter_;
+    ThemeExporter& exporter_;
+    Logger* logger_;
+    std::string engine_;
+
+    Manifest manifest_;
+    PartialRegister partials_;
+    std::unordered_map<std::string, std::string> source_cache_;  // prepared pages by path
+};
+
+}  // namespace moxal

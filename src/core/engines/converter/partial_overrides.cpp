@@ -1,0 +1,62 @@
+// Per-template partial overrides (Publii): an element marked
+// data-moxal-partial-override replaces one of the theme's standard partials
+// for the template being written.
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/tree_helpers.h"
+
+namespace moxal {
+
+using namespace converter_detail;
+using html::Node;
+
+namespace {
+
+// Lower-case letters and digits, other runs as one "-"; "landing" when empty.
+std::string safe_slug(std::string_view slug) {
+    std::string lowered = text::to_lower(text::trim(slug));
+    std::string out;
+    for (char c : lowered) {
+        bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (keep) {
+            out += c;
+        } else if (!out.empty() && out.back() != '-') {
+            out += '-';
+        }
+    }
+    while (!out.empty() && out.back() == '-') {
+        out.pop_back();
+    }
+    return out.empty() ? "landing" : out;
+}
+
+}  // namespace
+
+std::string MoxalConverter::_extract_publii_landing_partial_overrides(
+    const std::string& html, const std::string& template_path, const std::string& slug) {
+    if (html.empty()) {
+        return html;
+    }
+    auto doc = parse(html);
+    bool handled = false;
+    for (Node* element : doc->root()->find_all_with_attr(override_attr)) {
+        std::string type = text::to_lower(trimmed_attr(*element, override_attr));
+        if (type.empty()) {
+            continue;
+        }
+        std::string name = type + "-" + safe_slug(slug);
+        Node* copy = element->clone();
+        copy->remove_attr(override_attr);
+        std::string content = _convert_partial_override_content(text::trim(copy->outer_html()));
+        _write_partial(name, content);
+        exporter_.set_template_partial_override(template_path, type, name);
+        element->remove();
+        handled = true;
+    }
+    return handled ? doc->html() : html;
+}
+
+std::string MoxalConverter::_convert_partial_override_content(const std::string& html) {
+    return _postprocess(_body_pipeline(html, true));
+}
+
+}  // namespace moxal

@@ -1,0 +1,162 @@
+// Partial extraction and main content, partial intake, and the head title.
+#include <unordered_map>
+
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/tree_helpers.h"
+
+namespace moxal {
+
+using namespace converter_detail;
+using html::Node;
+
+namespace {
+
+bool is_fallback_candidate(const Node& element) {
+    static constexpr std::string_view kSkipped[] = {"html", "head", "body", "script", "style"};
+    for (std::string_view tag : kSkipped) {
+        if (element.tag() == tag) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Characters and pieces of an element's text: its text pieces without script
+// and style content, each trimmed, empty ones dropped.
+struct TextSize {
+    size_t chars = 0;
+    size_t pieces = 0;
+};
+
+// One pass over the tree, children before parents, so that picking the
+// element with the longest text stays linear in the size of the page.
+TextSize measure(const Node& node, std::unordered_map<const Node*, size_t>& lengths) {
+    TextSize size;
+    for (Node* child = node.first_child(); child != nullptr; child = child->next_sibling()) {
+        if (child->is_text()) {
+            std::string_view piece = text::trim_view(child->data());
+            if (!piece.empty()) {
+                size.chars += text::utf8_length(piece);
+                ++size.pieces;
+            }
+        } else if (child->is_element() && !child->is("script") && !child->is("style")) {
+            TextSize inner = measure(*child, lengths);
+            size.chars += inner.chars;
+            size.pieces += inner.pieces;
+        } else if (child->is_element()) {
+            lengths[child] = 0;
+        }
+    }
+    if (node.is_element()) {
+        lengths[&node] = size.chars + (size.pieces > 0 ? size.pieces - 1 : 0);
+    }
+    return size;
+}
+
+// The element with the longest text (first in document order on a tie).
+const Node* longest_text_element(const Node& root) {
+    std::unordered_map<const Node*, size_t> lengths;
+    measure(root, lengths);
+    const Node* best = nullptr;
+    size_t best_length = 0;
+    for (const Node* element : root.descendants()) {
+        if (!is_fallback_candidate(*element)) {
+            continue;
+        }
+        size_t length = lengths[element];
+        if (best == nullptr || length > best_length) {
+            best = element;
+            best_length = length;
+        }
+    }
+    return best;
+}
+
+std::string body_remainder(const Node& root) {
+    const Node* body = root.find_first_tag("body");
+    if (body == nullptr) {
+        return text::trim(root.document().html());
+    }
+    std::vector<std::string> parts;
+    for (const Node* child : body->element_children()) {
+        std::string outer = text::trim(child->outer_html());
+        if (!outer.empty()) {
+            parts.push_back(std::move(outer));
+        }
+    }
+    return text::join(parts, "\n");
+}
+
+}  // namespace
+
+Extraction MoxalConverter::_extract_partials_and_main(const std::string& html,
+                                                      const PartialRegister* reuse_existing,
+                                                      ExtractOptions options) {
+    auto doc = parse(html);
+    Node& root = *doc->root();
+    _remove_ignored_nodes(root);
+
+    Extraction result;
+    for (Node* element : root.find_all_with_attr(partial_attr)) {
+        std::string name = trimmed_attr(*element, partial_attr);
+        if (name.empty()) {
+            continue;
+        }
+        if ((reuse_existing == nullptr || !reuse_existing->contains(name)) &&
+            !result.partials.contains(name)) {
+            Node* copy = element->clone();
+            copy->remove_attr(partial_attr);
+            result.partials.add(name, text::trim(copy->outer_html()));
+        }
+        element->replace_with_text(adapter_.include_partial(name));
+    }
+
+    Node* main = root.find_first_attr_equals(block_attr, "main");
+    if (main == nullptr) {
+        Node* content = root.find_first_attr_equals(block_attr, "content");
+        if (content != nullptr && options.preserve_content_wrapper) {
+            result.main = text::trim(content->outer_html());
+            return result;
+        }
+        main = root.find_first_tag("main");
+    }
+    if (main != nullptr) {
+        bool outer = options.preserve_main_wrapper ||
+                     (options.preserve_content_wrapper && main->has_attr(block_attr));
+        result.main = text::trim(outer ? main->outer_html() : main->inner_html());
+    } else if (options.collect_body_remainder) {
+        result.main = body_remainder(root);
+    } else if (const Node* longest = longest_text_element(root)) {
+        result.main = text::trim(longest->inner_html());
+    } else {
+        result.main = text::trim(doc->html());
+    }
+    return result;
+}
+
+void MoxalConverter::_partial_intake(const PartialRegister& found, PartialRegister& partials,
+                                     bool rewrite_head_title) {
+    for (const auto& [name, raw_content] : found.entries()) {
+        if (partials.contains(name)) {
+            continue;
+        }
+        std::string content = _rewrite_asset_urls(_rewrite_moxal_links(raw_content));
+        if (rewrite_head_title && text::to_lower(text::trim(name)) == "head") {
+            content = _rewrite_head_title_if_present(content);
+        }
+        content = _postprocess(content);
+        _write_partial(name, content);
+        partials.add(name, std::move(content));
+    }
+}
+
+std::string MoxalConverter::_rewrite_head_title_if_present(const std::string& html) {
+    auto doc = parse(html);
+    if (Node* title = doc->root()->find_first_tag("title")) {
+        title->clear_children();
+        title->append_text(adapter_.head_title_template());
+    }
+    return doc->html();
+}
+
+}  // namespace moxal

@@ -1,0 +1,121 @@
+// Where the pipeline reads and writes. Manifest paths name files inside the
+// source root and output names name files inside the theme folder; both are
+// checked here so that neither can reach elsewhere.
+#include <algorithm>
+
+#include "core/engines/converter/moxal_converter.h"
+#include "core/util/error.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// True for an absolute path, a path with a drive or root, or one whose ".."
+// components climb above its start.
+bool leaves_its_base(const fs::path& relative) {
+    if (relative.has_root_name() || relative.has_root_directory()) {
+        return true;
+    }
+    for (const fs::path& part : relative.lexically_normal()) {
+        if (part == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
+fs::path comparable(const fs::path& path) {
+    fs::path p = fs::weakly_canonical(fs::absolute(path));
+    if (p.has_relative_path() && !p.has_filename()) {
+        p = p.parent_path();  // "dir/" and "dir" are the same folder
+    }
+    return p;
+}
+
+// Equal to `outer`, or inside it.
+bool is_within(const fs::path& inner, const fs::path& outer) {
+    fs::path a = comparable(inner);
+    fs::path b = comparable(outer);
+    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
+}
+
+}  // namespace
+
+fs::path MoxalConverter::_path_inside(const fs::path& root, std::string_view relative) {
+    std::string value = text::replace_all(relative, "\\", "/");
+    fs::path rel(value);
+    if (leaves_its_base(rel)) {
+        throw Error("Manifest path leaves the source root: '" + std::string(relative) + "'");
+    }
+    fs::path joined = root;
+    for (const fs::path& part : rel.lexically_normal()) {
+        if (!part.empty() && part != ".") {
+            joined /= part;
+        }
+    }
+    return joined;
+}
+
+void MoxalConverter::_check_output_name(std::string_view name) {
+    std::string value = text::replace_all(name, "\\", "/");
+    fs::path path(value);
+    bool bad = path.has_root_name() || path.has_root_directory();
+    for (const fs::path& part : path) {
+        bad = bad || part == "..";
+    }
+    if (bad) {
+        throw Error("Output name leaves the theme folder: '" + std::string(name) + "'");
+    }
+}
+
+void MoxalConverter::_check_theme_folder(const fs::path& input_path,
+                                         const fs::path& output_theme_path,
+                                         const fs::path& manifest_path) const {
+    // The theme folder is deleted and re-created; it must not hold anything
+    // the conversion reads.
+    struct Guarded {
+        const fs::path& path;
+        const char* what;
+    };
+    for (const Guarded& guarded :
+         {Guarded{input_path, "the input folder"}, Guarded{manifest_path, "the manifest"},
+          Guarded{templates_root_, "the engine templates"}}) {
+        if (!guarded.path.empty() && is_within(guarded.path, output_theme_path)) {
+            throw Error("The theme folder " + output_theme_path.string() + " would replace " +
+                        guarded.what + "; choose another output folder or project name.");
+        }
+    }
+}
+
+std::optional<fs::path> MoxalConverter::_first_existing(
+    const fs::path& base, const std::vector<std::string>& relative_paths) const {
+    for (const std::string& relative : relative_paths) {
+        fs::path candidate = _path_inside(base, relative);
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+void MoxalConverter::_write_template(const std::string& path, const std::string& content,
+                                     bool raw) {
+    _check_output_name(path);
+    exporter_.write_template(path, content, raw);
+}
+
+void MoxalConverter::_write_layout(const std::string& name, const std::string& content) {
+    _check_output_name(name);
+    exporter_.write_layout(name, content);
+}
+
+void MoxalConverter::_write_partial(const std::string& name, const std::string& content) {
+    _check_output_name(name);
+    exporter_.write_partial(name, content);
+}
+
+}  // namespace moxal

@@ -1,0 +1,45 @@
+// Reading template pages: strict UTF-8, then the ignored elements removed.
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/tree_helpers.h"
+#include "core/util/fs_utils.h"
+
+namespace moxal {
+
+namespace fs = std::filesystem;
+using namespace converter_detail;
+
+std::string MoxalConverter::_read_source_html(const fs::path& path) {
+    // A page may be read more than once (page.html stands in for every
+    // section without a single page); files do not change during a run.
+    std::string key = path.lexically_normal().string();
+    auto cached = source_cache_.find(key);
+    if (cached != source_cache_.end()) {
+        return cached->second;
+    }
+    std::string html = _prepare_source_html(fs_utils::read_utf8_file(path));
+    source_cache_.emplace(std::move(key), html);
+    return html;
+}
+
+std::string MoxalConverter::_prepare_source_html(const std::string& html) {
+    if (html.empty()) {
+        return html;
+    }
+    auto doc = parse(html);
+    _remove_ignored_nodes(*doc->root());
+    return doc->html();
+}
+
+void MoxalConverter::_remove_ignored_nodes(html::Node& root) const {
+    for (html::Node* element : root.descendants()) {
+        if (!root.contains(element)) {
+            continue;  // removed together with an ancestor
+        }
+        std::string block = text::to_lower(trimmed_attr(*element, block_attr));
+        if (block == "ignore" || element->has_class("d-none")) {
+            element->remove();
+        }
+    }
+}
+
+}  // namespace moxal
