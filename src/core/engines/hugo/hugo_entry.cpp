@@ -1,11 +1,18 @@
-// The Hugo back-end is not built yet; its entry refuses the conversion clearly.
+// The Hugo entry: one adapter, one exporter and one pipeline per conversion.
+// Hugo reads nothing from the manifest before the pipeline starts.
+#include "core/engines/converter/moxal_converter.h"
 #include "core/engines/engine_entries.h"
-#include "core/util/error.h"
+#include "core/engines/hugo/hugo_adapter.h"
+#include "core/engines/hugo/hugo_exporter.h"
 
 namespace moxal {
 
-void convert_hugo_project(const EngineRunArgs& /*args*/) {
-    throw Error("The Hugo engine is not available yet in this build of Moxal.");
+void convert_hugo_project(const EngineRunArgs& args) {
+    HugoAdapter adapter;
+    HugoExporter exporter(args.output_theme_path, args.templates_root);
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
+                              args.project_name);
 }
 
 }  // namespace moxal

@@ -221,7 +221,7 @@ TEST(HugoExporter, ThemeNameIsAnEscapedTomlString) {
         {"C:\\themes", "name = \"C:\\\\themes\""},
         {"a\tb\nc\rd", "name = \"a\\tb\\nc\\rd\""},
         {std::string("x\x01y\x7fz\x1b", 6), "name = \"x\\u0001y\\u007Fz\\u001B\""},
-        {"\b\f", "name = \"\\b\\f\""},
+        {"a\bb\fc", "name = \"a\\bb\\fc\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

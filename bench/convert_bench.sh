@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Times `moxal-cli convert` (Hugo engine) on generated annotated templates of
+# N = 10, 100 and 1000 pages, next to a plain `cp -r` of the same template.
+# Usage: convert_bench.sh BUILD_DIR [N...]
+# The pages are spread over sections (a list page with a bound loop, a single
+# page with a content body, three extra single layouts each) and landing
+# pages; every page has head, nav, footer and scripts partials and asset URLs,
+# and the assets folder holds stylesheets with relative url() references.
+set -euo pipefail
+
+build_dir="$(cd "${1:?usage: convert_bench.sh BUILD_DIR [N...]}" && pwd)"
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10 100 1000)
+cli="$build_dir/bin/moxal-cli"
+[ -x "$cli" ] || { echo "convert_bench: $cli is not built" >&2; exit 1; }
+RUNS="${RUNS:-3}"
+
+work="$(mktemp -d /tmp/moxal-convert-bench.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+# --- Template generation ----------------------------------------------------
+head_block() {  # $1: path prefix to the template root
+    cat <<HTML
+<head data-moxal-partial="head">
+  <meta charset="utf-8">
+  <meta name="viewport" content="width=device-width, initial-scale=1">
+  <title>Bench page</title>
+  <link rel="stylesheet" href="$1assets/css/site.css">
+  <link rel="icon" href="$1assets/img/logo.png">
+</head>
+HTML
+}
+
+chrome_top() {  # $1: prefix
+    cat <<HTML
+<header class="site-header" data-moxal-partial="nav">
+  <a class="brand" href="$1index.html" data-moxal-link="/"><img src="$1assets/img/logo.png" alt=""> Bench</a>
+  <nav><a href="$1index.html" data-moxal-link="/">Home</a> <a href="$1s1/list.html" data-moxal-link="/s1/">Section one</a> <a href="$1page.html" data-moxal-link="/about/">About</a></nav>
+</header>
+HTML
+}
+
+chrome_bottom() {  # $1: prefix
+    cat <<HTML
+<footer class="site-footer" data-moxal-partial="footer">
+  <p>&copy; 2025 Bench. <a href="$1page.html" data-moxal-link="/about/">About</a></p>
+</footer>
+<script src="$1assets/js/main.js" data-moxal-partial="scripts" defer></script>
+HTML
+}
+
+paragraphs() {
+    for i in 1 2 3 4; do
+        echo "      <p>Paragraph $i of sample text: calm interfaces, warm greys and readable line lengths for long articles on small screens.</p>"
+    done
+}
+
+write_page() {  # $1: file, $2: prefix, $3: main content
+    {
+        echo "<!doctype html>"
+        echo "<html lang=\"en\">"
+        head_block "$2"
+        echo "<body>"
+        chrome_top "$2"
+        printf '%s\n' "$3"
+        chrome_bottom "$2"
+        echo "</body>"
+        echo "</html>"
+    } >"$1"
+}
+
+card() {  # $1: prefix, $2: image
+    cat <<HTML
+    <article class="card">
+      <a href="single.html" data-moxal-bind="url"><img src="$1assets/img/$2" alt="" data-moxal-bind="image"></a>
+      <time data-moxal-bind="date">March 4, 2025</time>
+      <h3 data-moxal-bind="title">Sample title</h3>
+      <div data-moxal-bind="summary">Sample summary of the entry.</div>
+      <span data-moxal-bind="reading_time">4 min</span>
+    </article>
+HTML
+}
+
+list_main() {  # $1: section
+    echo "<main class=\"container\" data-moxal-block=\"content\">"
+    echo "  <h1 data-moxal-bind=\"title\">Section $1</h1>"
+    echo "  <div class=\"grid\" data-moxal-loop=\"$1\" style=\"background:url('../assets/img/bg.png')\">"
+    card "../" card-1.png
+    card "../" card-2.png
+    card "../" card-3.png
+    echo "  </div>"
+    echo "</main>"
+}
+
+single_main() {
+    echo "<main class=\"container\" data-moxal-block=\"content\"><article>"
+    echo "  <h1 data-moxal-bind=\"title\">Sample post</h1>"
+    echo "  <p><time data-moxal-bind=\"date\">March 4, 2025</time> by <span data-moxal-bind=\"author\">Ada</span></p>"
+    echo "  <div class=\"prose\" data-moxal-block=\"content-body\">"
+    echo "    <figure><img src=\"../assets/img/card-1.png\" alt=\"\" data-moxal-bind=\"image\"></figure>"
+    paragraphs
+    echo "    <aside data-moxal-block=\"preserve\">Share this post.</aside>"
+    echo "  </div>"
+    echo "</article></main>"
+}
+
+landing_main() {  # $1: number
+    echo "<main class=\"landing\" data-moxal-block=\"main\">"
+    echo "  <section class=\"hero\" style=\"background-image:url(assets/img/bg.png)\"><h1>Landing page $1</h1></section>"
+    paragraphs
+    echo "  <img src=\"assets/img/card-2.png\" alt=\"\">"
+    echo "</main>"
+}
+
+write_assets() {  # $1: input dir, $2: stylesheet count
+    local a="$1/assets"
+    mkdir -p "$a/css" "$a/js" "$a/img" "$a/fonts"
+    printf 'body{font-family:"Bench Sans"}\n@font-face{font-family:"Bench Sans";src:url("../fonts/bench.woff2") format("woff2")}\n' >"$a/css/site.css"
+    for ((i = 1; i <= $2; i++)); do
+        printf '@import url("site.css");\n.s%d{background:url(../img/bg.png) no-repeat}\n.s%d .icon{background:url("../img/card-1.png?v=%d#x")}\n' \
+            "$i" "$i" "$i" >"$a/css/section-$i.css"
+    done
+    echo 'document.documentElement.classList.add("js");' >"$a/js/main.js"
+    for img in logo.png bg.png card-1.png card-2.png card-3.png; do
+        head -c 2048 /dev/urandom >"$a/img/$img"
+    done
+    head -c 4096 /dev/urandom >"$a/fonts/bench.woff2"
+}
+
+# Writes a project of about N pages; prints the number of pages written.
+generate() {  # $1: project dir, $2: N
+    local dir="$1" n="$2" input="$1/input"
+    local sections=$(((n + 9) / 10))
+    mkdir -p "$input"
+    write_assets "$input" "$sections"
+    local home_main
+    home_main="<main data-moxal-block=\"main\"><section class=\"hero\"><h1>Bench</h1></section><div class=\"grid\" data-moxal-loop=\"s1\">$(card "" card-1.png)$(card "" card-2.png)</div></main>"
+    write_page "$input/index.html" "" "$home_main"
+    write_page "$input/page.html" "" "$(single_main)"
+    local pages=2 folders="" landing=""
+    for ((s = 1; s <= sections; s++)); do
+        mkdir -p "$input/s$s"
+        write_page "$input/s$s/list.html" "../" "$(list_main "s$s")"
+        write_page "$input/s$s/single.html" "../" "$(single_main)"
+        local layouts=""
+        for v in 1 2 3; do
+            write_page "$input/s$s/single-v$v.html" "../" "$(single_main)"
+            layouts+="${layouts:+,}{\"path\": \"s$s/single-v$v.html\", \"name\": \"Variant $v\"}"
+        done
+        folders+="${folders:+,}{\"path\": \"s$s\", \"role\": \"section\", \"singleLayouts\": [$layouts]}"
+        pages=$((pages + 5))
+    done
+    local l=0
+    while ((pages < n)); do
+        l=$((l + 1))
+        write_page "$input/landing-$l.html" "" "$(landing_main "$l")"
+        landing+=",{\"path\": \"landing-$l.html\", \"role\": \"landing_page\", \"slug\": \"landing-$l\"}"
+        pages=$((pages + 1))
+    done
+    cat >"$dir/manifest.json" <<JSON
+{"engine": "hugo.v0_146_plus", "staticFolders": [{"path": "assets"}],
+ "folders": [$folders],
+ "pages": [{"path": "index.html", "role": "home", "scaffold": true}$landing]}
+JSON
+    echo '{"name": "Bench", "inputPath": "input", "outputPath": "output", "generatorType": "hugo"}' \
+        >"$dir/project.json"
+    echo "$pages"
+}
+
+# --- Timing -------------------------------------------------------------------
+now() { date +%s.%N; }
+
+# Best of RUNS wall-clock times of a command, in seconds.
+best_time() {
+    local best="" t0 t1 d
+    for ((r = 0; r < RUNS; r++)); do
+        t0="$(now)"
+        "$@" >/dev/null
+        t1="$(now)"
+        d="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')"
+        if [ -z "$best" ] || awk -v d="$d" -v b="$best" 'BEGIN { exit !(d < b) }'; then
+            best="$d"
+        fi
+    done
+    echo "$best"
+}
+
+copy_tree() { rm -rf "$2" && cp -r "$1" "$2"; }
+
+printf '%6s %6s %7s %8s %12s %10s %8s %12s\n' N pages files size_kb convert_s cp_r_s ratio ms_per_page
+for n in "${sizes[@]}"; do
+    project="$work/p$n"
+    pages="$(generate "$project" "$n")"
+    files="$(find "$project/input" -type f | wc -l)"
+    size_kb="$(du -sk "$project/input" | cut -f1)"
+    "$cli" convert "$project" --quiet >/dev/null || { echo "convert failed for N=$n" >&2; exit 1; }
+    t_convert="$(best_time "$cli" convert "$project" --quiet)"
+    t_copy="$(best_time copy_tree "$project/input" "$work/copy$n")"
+    ratio="$(awk -v a="$t_convert" -v b="$t_copy" 'BEGIN { printf "%.6f", a / b }')"
+    per_page="$(awk -v a="$t_convert" -v p="$pages" 'BEGIN { printf "%.6f", 1000 * a / p }')"
+    printf '%6d %6d %7d %8d %12.3f %10.3f %8.2f %12.3f\n' \
+        "$n" "$pages" "$files" "$size_kb" "$t_convert" "$t_copy" "$ratio" "$per_page"
+done
