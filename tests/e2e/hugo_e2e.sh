@@ -14,7 +14,12 @@ pass() { echo "hugo e2e: ok: $*"; }
 "$src_dir/scripts/install-engines.sh" hugo
 
 work="$(mktemp -d /tmp/moxal-hugo-e2e.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# KEEP=1 leaves the converted theme and the built site for inspection.
+if [ "${KEEP:-0}" = 1 ]; then
+    echo "hugo e2e: working in $work"
+else
+    trap 'rm -rf "$work"' EXIT
+fi
 
 # --- Convert the example --------------------------------------------------
 "$cli" convert "$src_dir/examples/moxal-demo" --output "$work/themes" --engine hugo ||
@@ -90,8 +95,9 @@ grep -q 'href="/blog/designing-with-restraint/"' "$home" || fail "card links are
 grep -q 'src="/assets/img/card-2.png"' "$home" || fail "card images are not bound"
 pass "home page has nav, footer and ${cards} cards"
 
-stylesheet="$(grep -o '<link rel="stylesheet" href="[^"]*"' "$home" | head -n 1 |
-    sed 's/.*href="\([^"]*\)"/\1/')"
+# The href of the first stylesheet link, quoted either way.
+stylesheet="$(grep -o "<link rel=[\"']stylesheet[\"'] href=[\"'][^\"']*" "$home" |
+    head -n 1 | sed "s/.*href=[\"']//" || true)"
 [ -n "$stylesheet" ] || fail "home page links no stylesheet"
 [ -f "$site/public/${stylesheet#/}" ] || fail "stylesheet $stylesheet is not in the built site"
 grep -q 'url("/assets/css/../fonts/northlight-sans.ttf")' "$site/public/${stylesheet#/}" ||
