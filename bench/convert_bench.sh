@@ -169,36 +169,39 @@ JSON
 }
 
 # --- Timing -------------------------------------------------------------------
-now() { date +%s.%N; }
-
-# Best of RUNS wall-clock times of a command, in seconds.
+# Best of RUNS runs of a command: "<wall seconds> <cpu seconds>", the CPU time
+# (user + system) taken from the fastest run. On a busy machine the wall time
+# also counts waiting for a core; the CPU time shows the work itself.
 best_time() {
-    local best="" t0 t1 d
+    local best="" best_cpu="" line real cpu
+    local TIMEFORMAT="%R %U %S"
     for ((r = 0; r < RUNS; r++)); do
-        t0="$(now)"
-        "$@" >/dev/null
-        t1="$(now)"
-        d="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')"
-        if [ -z "$best" ] || awk -v d="$d" -v b="$best" 'BEGIN { exit !(d < b) }'; then
-            best="$d"
+        line="$({ time "$@" >/dev/null 2>&1; } 2>&1)"
+        real="$(echo "$line" | awk '{ print $1 }')"
+        cpu="$(echo "$line" | awk '{ printf "%.3f", $2 + $3 }')"
+        if [ -z "$best" ] || awk -v d="$real" -v b="$best" 'BEGIN { exit !(d < b) }'; then
+            best="$real"
+            best_cpu="$cpu"
         fi
     done
-    echo "$best"
+    echo "$best $best_cpu"
 }
 
 copy_tree() { rm -rf "$2" && cp -r "$1" "$2"; }
 
-printf '%6s %6s %7s %8s %12s %10s %8s %12s\n' N pages files size_kb convert_s cp_r_s ratio ms_per_page
+div() { awk -v a="$1" -v b="$2" -v k="${3:-1}" 'BEGIN { printf "%.3f", (b > 0 ? k * a / b : 0) }'; }
+
+printf '%6s %6s %6s %8s | %9s %8s | %9s %8s | %9s %9s | %8s\n' \
+    N pages files size_kb convert_s cpu_s cp_r_s cpu_s ratio cpu_ratio ms/page
 for n in "${sizes[@]}"; do
     project="$work/p$n"
     pages="$(generate "$project" "$n")"
     files="$(find "$project/input" -type f | wc -l)"
     size_kb="$(du -sk "$project/input" | cut -f1)"
     "$cli" convert "$project" --quiet >/dev/null || { echo "convert failed for N=$n" >&2; exit 1; }
-    t_convert="$(best_time "$cli" convert "$project" --quiet)"
-    t_copy="$(best_time copy_tree "$project/input" "$work/copy$n")"
-    ratio="$(awk -v a="$t_convert" -v b="$t_copy" 'BEGIN { printf "%.6f", a / b }')"
-    per_page="$(awk -v a="$t_convert" -v p="$pages" 'BEGIN { printf "%.6f", 1000 * a / p }')"
-    printf '%6d %6d %7d %8d %12.3f %10.3f %8.2f %12.3f\n' \
-        "$n" "$pages" "$files" "$size_kb" "$t_convert" "$t_copy" "$ratio" "$per_page"
+    read -r conv conv_cpu < <(best_time "$cli" convert "$project" --quiet)
+    read -r copy copy_cpu < <(best_time copy_tree "$project/input" "$work/copy$n")
+    printf '%6d %6d %6d %8d | %9.3f %8.3f | %9.3f %8.3f | %9.2f %9.2f | %8.3f\n' \
+        "$n" "$pages" "$files" "$size_kb" "$conv" "$conv_cpu" "$copy" "$copy_cpu" \
+        "$(div "$conv" "$copy")" "$(div "$conv_cpu" "$copy_cpu")" "$(div "$conv" "$pages" 1000)"
 done
