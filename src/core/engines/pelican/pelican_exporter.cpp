@@ -1,0 +1,170 @@
+#include "core/engines/pelican/pelican_exporter.h"
+
+#include <system_error>
+
+#include "core/engines/pelican/pelican_adapter.h"
+#include "core/engines/pelican/pelican_theme_files.h"
+#include "core/engines/static_assets/static_folder_copy.h"
+#include "core/util/error.h"
+#include "core/util/fs_utils.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// `relative` joined to `root`, refused when it would leave `root`: partial
+// names, sections and landing slugs come from the template and the manifest
+// and must not reach other folders through ".." or an absolute path.
+fs::path contained_path(const fs::path& root, const std::string& relative) {
+    fs::path rel = fs::path(relative).lexically_normal();
+    if (rel.empty() || rel.has_root_path() || *rel.begin() == "..") {
+        throw Error("Refusing to write outside " + root.string() + ": " + relative);
+    }
+    return root / rel;
+}
+
+std::vector<std::string> without_empty(std::vector<std::string> slugs) {
+    std::vector<std::string> kept;
+    for (std::string& slug : slugs) {
+        if (!slug.empty()) {
+            kept.push_back(std::move(slug));
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+PelicanExporter::PelicanExporter(fs::path theme_root, fs::path templates_root,
+                                 std::vector<std::string> landing_page_slugs,
+                                 const std::string& static_root)
+    : theme_root_(std::move(theme_root)),
+      templates_root_(std::move(templates_root)),
+      templates_dir_(theme_root_ / "templates"),
+      static_dir_(theme_root_ / "static"),
+      landing_page_slugs_(without_empty(std::move(landing_page_slugs))),
+      static_root_(pelican_clean_root(static_root)) {
+    if (static_root_.empty()) {
+        static_root_ = "assets";
+    }
+}
+
+void PelicanExporter::init_from_skeleton() {
+    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
+    std::error_code ec;
+    // Checked before anything is deleted, so a failed start keeps the old theme.
+    if (!fs::is_directory(skeleton, ec)) {
+        throw Error("Pelican theme skeleton not found at: " + skeleton.string() +
+                    "\nExpected: <templates_root>/theme_skeleton");
+    }
+    fs_utils::remove_tree(theme_root_);
+    fs::create_directories(theme_root_.parent_path(), ec);
+    fs_utils::copy_tree(skeleton, theme_root_);
+}
+
+// Stylesheets are copied as they are: the theme's pages address assets by
+// root-relative URLs under the public root, and Pelican serves the theme's
+// static folder as one tree.
+void PelicanExporter::copy_static_folder(const fs::path& source) {
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        return;
+    }
+    fs::create_directories(static_dir_, ec);
+    if (ec) {
+        throw FileError("Cannot create folder " + static_dir_.string() + ": " + ec.message());
+    }
+    std::string name = static_assets::static_folder_name(source);
+    if (name == static_root_) {
+        merge_into_static(source);
+        return;
+    }
+    fs::path dest = static_dir_ / name;
+    fs_utils::remove_tree(dest);
+    fs_utils::copy_tree(source, dest);
+}
+
+// The folder's entries go into `static/` itself; an entry of the same name
+// already there is replaced whole, everything else stays.
+void PelicanExporter::merge_into_static(const fs::path& source) const {
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        entries.push_back(it->path());
+    }
+    if (ec) {
+        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
+    }
+    for (const fs::path& entry : entries) {
+        bool folder = fs::is_directory(entry, ec);
+        if (!folder && !fs::is_regular_file(entry, ec)) {
+            continue;  // dangling links and special files, as in a tree copy
+        }
+        fs::path target = static_dir_ / entry.filename();
+        fs_utils::remove_tree(target);
+        if (folder) {
+            fs_utils::copy_tree(entry, target);
+        } else {
+            fs_utils::copy_file_with_times(entry, target);
+        }
+    }
+}
+
+void PelicanExporter::write_partial(const std::string& name, const std::string& content) {
+    fs_utils::write_text_file(contained_path(templates_dir_, name + ".html"), content,
+                              fs_utils::LineEnds::Native);
+}
+
+void PelicanExporter::write_template(const std::string& path, const std::string& content,
+                                     bool raw) {
+    fs_utils::write_text_file(contained_path(templates_dir_, path), content,
+                              raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native);
+}
+
+void PelicanExporter::write_layout(const std::string& name, const std::string& content) {
+    if (name == "base") {
+        // The scaffold's main element holds the generic placeholder when the
+        // adapter's own was not used.
+        write_template("base.html", text::replace_all(content, "{{ content }}",
+                                                      "{% block content %}{% endblock %}"));
+    } else if (name == "single") {
+        write_template("page.html", content);
+    } else if (name == "post") {
+        write_template("article.html", content);
+    } else {
+        write_template(name + ".html", content);
+    }
+}
+
+void PelicanExporter::ensure_default_includes(const std::vector<std::string>& partial_names) {
+    fs::path base = templates_dir_ / "base.html";
+    std::error_code ec;
+    if (!fs::is_regular_file(base, ec)) {
+        return;
+    }
+    std::string text = text::replace_all(fs_utils::read_utf8_file(base), "\r\n", "\n");
+    fs_utils::write_text_file(base, pelican_add_default_includes(text, partial_names),
+                              fs_utils::LineEnds::Native);
+}
+
+void PelicanExporter::ensure_fallbacks() {
+    for (const auto& [file, content] : pelican_fallback_templates()) {
+        std::error_code ec;
+        if (!fs::exists(templates_dir_ / file, ec)) {
+            write_template(file, content);
+        }
+    }
+}
+
+void PelicanExporter::write_theme_metadata(const std::string& theme_name) {
+    fs_utils::write_text_file(theme_root_ / "themeconf.py", pelican_themeconf(landing_page_slugs_),
+                              fs_utils::LineEnds::Native);
+    fs_utils::write_text_file(theme_root_ / "README.md", pelican_readme(theme_name),
+                              fs_utils::LineEnds::Native);
+}
+
+}  // namespace moxal
