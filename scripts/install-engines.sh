@@ -10,7 +10,7 @@
 # stay untouched.
 set -euo pipefail
 
-KNOWN_ENGINES=(hugo jekyll eleventy)
+KNOWN_ENGINES=(hugo jekyll eleventy pelican)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -161,6 +161,92 @@ install_eleventy() {
         die "eleventy ${have:-is missing} after installing; need >= $ELEVENTY_MIN"
     fi
     log "eleventy $have installed"
+}
+
+# --- Pelican ---------------------------------------------------------------
+# Unstable's pelican package wants python3-watchfiles, which does not install
+# on this release and which Pelican only uses for auto-reload. The package is
+# unpacked into its own prefix beside a stand-in watchfiles module; its other
+# dependencies come from the system's suites, and a launcher on PATH runs it
+# with the system's Python (a pyenv python3 would not see Debian's modules).
+PELICAN_MIN=4.11
+PELICAN_PREFIX=/opt/moxal-engines/pelican
+
+pelican_version() {
+    command -v pelican >/dev/null 2>&1 || return 0
+    pelican --version 2>/dev/null | sed -n 's/^\([0-9][0-9.]*\).*/\1/p' | head -n 1
+}
+
+# The system packages that a .deb depends on, without python3-watchfiles and
+# the interpreter itself; alternatives and version bounds are dropped.
+pelican_system_deps() {
+    dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/[|(].*//; s/^ *//; s/ *$//' |
+        grep -v -x -e '' -e 'python3' -e 'python3:any' -e 'python3-watchfiles' || true
+}
+
+pelican_write_support() {
+    local prefix="$1"
+    $SUDO mkdir -p "$prefix/shim"
+    $SUDO tee "$prefix/shim/watchfiles.py" >/dev/null <<'PY'
+"""Stand-in for watchfiles: Pelican imports it only for auto-reload."""
+import enum
+
+
+class Change(enum.IntEnum):
+    added = 1
+    modified = 2
+    deleted = 3
+
+
+class DefaultFilter:
+    def __init__(self, *args, **kwargs):
+        pass
+
+    def __call__(self, change, path):
+        return True
+
+
+def watch(*args, **kwargs):
+    raise RuntimeError("auto-reload is not available in this Pelican install")
+PY
+    $SUDO tee /usr/local/bin/pelican >/dev/null <<SH
+#!/bin/sh
+# Runs the Pelican unpacked under $prefix with the system's Python.
+PYTHONPATH="$prefix/root/usr/lib/python3/dist-packages:$prefix/shim\${PYTHONPATH:+:\$PYTHONPATH}" \\
+    exec /usr/bin/python3 -m pelican "\$@"
+SH
+    $SUDO chmod 755 /usr/local/bin/pelican
+}
+
+install_pelican() {
+    local have deb
+    have="$(pelican_version)"
+    if [ -n "$have" ] && version_at_least "$have" "$PELICAN_MIN"; then
+        log "pelican $have is present"
+        return 0
+    fi
+    log "installing pelican >= $PELICAN_MIN (found: ${have:-none})"
+    sid_setup
+    (cd "$SID_DIR/debs" && sid_apt download pelican)
+    deb="$(ls "$SID_DIR"/debs/pelican_*.deb | head -n 1)"
+    local deps
+    mapfile -t deps < <(pelican_system_deps "$deb")
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+        "${deps[@]}" || {
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+            "${deps[@]}"
+    }
+    $SUDO rm -rf "$PELICAN_PREFIX"
+    $SUDO mkdir -p "$PELICAN_PREFIX/root"
+    $SUDO dpkg-deb -x "$deb" "$PELICAN_PREFIX/root"
+    pelican_write_support "$PELICAN_PREFIX"
+    have="$(pelican_version)"
+    if [ -z "$have" ] || ! version_at_least "$have" "$PELICAN_MIN"; then
+        die "pelican ${have:-is missing} after installing; need >= $PELICAN_MIN"
+    fi
+    log "pelican $have installed"
 }
 
 # ---------------------------------------------------------------------------
