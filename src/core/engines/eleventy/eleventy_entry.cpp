@@ -1,11 +1,23 @@
-// The Eleventy back-end is not built yet; its entry refuses the conversion clearly.
+// Reads the Eleventy folder names and the section names from the manifest,
+// builds the Eleventy adapter and exporter with them and runs the pipeline.
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/eleventy/eleventy_adapter.h"
+#include "core/engines/eleventy/eleventy_exporter.h"
+#include "core/engines/eleventy/eleventy_settings.h"
 #include "core/engines/engine_entries.h"
-#include "core/util/error.h"
+#include "core/manifest.h"
 
 namespace moxal {
 
-void convert_eleventy_project(const EngineRunArgs& /*args*/) {
-    throw Error("The Eleventy engine is not available yet in this build of Moxal.");
+void convert_eleventy_project(const EngineRunArgs& args) {
+    Manifest manifest = Manifest::load(args.manifest_path);
+    EleventyFolders folders = eleventy_folders(manifest.eleventy);
+    EleventyAdapter adapter(folders.layouts);
+    EleventyExporter exporter(args.output_theme_path, args.templates_root, folders,
+                              eleventy_section_names(manifest));
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
+                              args.project_name);
 }
 
 }  // namespace moxal

@@ -1,0 +1,117 @@
+#include "core/engines/eleventy/eleventy_adapter.h"
+
+#include <array>
+#include <utility>
+
+#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace {
+
+// A bound field: the expression inside a loop (after "<loop var>.") and the
+// expression outside one.
+struct BindField {
+    std::string_view key;
+    std::string_view in_loop;
+    std::string_view outside;
+};
+
+constexpr std::array<BindField, 14> kBindFields{{
+    {"title", "data.title", "title"},
+    {"author", "data.author", "author"},
+    {"date", "date", "page.date"},
+    {"publish_date", "date", "page.date"},
+    {"publishdate", "date", "page.date"},
+    {"summary", "data.summary", "summary"},
+    {"description", "data.summary", "summary"},
+    {"category", "data.category", "category"},
+    {"featured_image", "data.featured_image", "featured_image"},
+    {"featuredimage", "data.featured_image", "featured_image"},
+    {"image", "data.featured_image", "featured_image"},
+    {"url", "url", "page.url"},
+    {"permalink", "url", "page.url"},
+    {"link", "url", "page.url"},
+}};
+
+// The loop variable, or empty outside a loop (absent or blank).
+std::string loop_variable(const std::optional<std::string>& loop_var) {
+    return loop_var ? text::trim(*loop_var) : std::string();
+}
+
+// A section's name in its list and single layout names.
+std::string layout_section_name(const std::string& section) {
+    std::string name = text::to_lower(text::trim(section));
+    return name.empty() ? "section" : name;
+}
+
+}  // namespace
+
+EleventyAdapter::EleventyAdapter(std::string layouts_dir) : layouts_dir_(std::move(layouts_dir)) {}
+
+std::string EleventyAdapter::expr_for_bind(const std::string& key,
+                                           const std::optional<std::string>& loop_var) {
+    std::string lower = text::to_lower(text::trim(key));
+    std::string var = loop_variable(loop_var);
+    for (const BindField& field : kBindFields) {
+        if (lower == field.key) {
+            return var.empty() ? std::string(field.outside)
+                               : var + "." + std::string(field.in_loop);
+        }
+    }
+    return var.empty() ? lower : var + ".data." + lower;
+}
+
+TextPair EleventyAdapter::loop_open_close(const std::string& section, int count,
+                                          const std::optional<std::string>& loop_var) {
+    std::string var = loop_variable(loop_var);
+    if (var.empty()) {
+        var = "item";
+    }
+    return {"{% for " + var + " in collections." + eleventy_collection_name(section) +
+                " limit: " + std::to_string(count) + " %}",
+            "{% endfor %}"};
+}
+
+std::string EleventyAdapter::include_partial(const std::string& name) {
+    return "{% include \"" + name + ".liquid\" %}";
+}
+
+std::string EleventyAdapter::asset_url_expr(const std::string& path) {
+    return "{{ \"/" + path + "\" | url }}";
+}
+
+std::string EleventyAdapter::head_title_template() {
+    return "{% if page.url == '/' %}{{ site.title }}"
+           "{% elsif title %}{{ title }} | {{ site.title }}"
+           "{% else %}{{ site.title }}{% endif %}";
+}
+
+std::string EleventyAdapter::out_home_template() {
+    return layouts_dir_ + "/home.liquid";
+}
+
+std::string EleventyAdapter::out_section_list_template(const std::string& section) {
+    return layouts_dir_ + "/" + layout_section_name(section) + "_section_list.liquid";
+}
+
+std::string EleventyAdapter::out_section_single_template(const std::string& section) {
+    return layouts_dir_ + "/" + layout_section_name(section) + "_section_single.liquid";
+}
+
+std::string EleventyAdapter::out_landing_template(const std::string& slug) {
+    return layouts_dir_ + "/" + slug + ".liquid";
+}
+
+std::string EleventyAdapter::wrap_main(const std::string& main_html) {
+    return std::string(kEleventyBaseFrontMatter) +
+           liquid::liquid_content_placeholders(text::trim(main_html)) + "\n";
+}
+
+std::string eleventy_collection_name(const std::string& section) {
+    std::string name = text::trim(section);
+    return name == "_posts" ? "posts" : name;
+}
+
+}  // namespace moxal

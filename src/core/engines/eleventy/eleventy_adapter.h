@@ -1,0 +1,45 @@
+// Liquid syntax for Eleventy 3: bound fields read from the page's data (or
+// from `item.data` inside loops), loops over collections, quoted includes,
+// asset URLs through the `url` filter, and every template written as a
+// layout under the configured layouts folder.
+#pragma once
+
+#include <string_view>
+
+#include "core/engines/engine_adapter.h"
+
+namespace moxal {
+
+class EleventyAdapter : public EngineAdapter {
+  public:
+    explicit EleventyAdapter(std::string layouts_dir = "_layouts");
+
+    std::string name() const override { return "eleventy"; }
+    std::string expr_for_bind(const std::string& key,
+                              const std::optional<std::string>& loop_var) override;
+    TextPair loop_open_close(const std::string& section, int count,
+                             const std::optional<std::string>& loop_var) override;
+    std::string include_partial(const std::string& name) override;
+    std::string asset_url_expr(const std::string& path) override;
+    std::string head_title_template() override;
+    std::string out_home_template() override;
+    std::string out_section_list_template(const std::string& section) override;
+    std::string out_section_single_template(const std::string& section) override;
+    std::string out_landing_template(const std::string& slug) override;
+    std::string wrap_main(const std::string& main_html) override;
+
+    const std::string& layouts_dir() const { return layouts_dir_; }
+
+  private:
+    std::string layouts_dir_;
+};
+
+// The front matter of every Eleventy layout the theme writes, the base
+// layout's own excepted.
+inline constexpr std::string_view kEleventyBaseFrontMatter = "---\nlayout: base.liquid\n---\n";
+
+// The collection that a loop over a section iterates: "_posts" and "posts"
+// give "posts", every other name stays as written (trimmed).
+std::string eleventy_collection_name(const std::string& section);
+
+}  // namespace moxal

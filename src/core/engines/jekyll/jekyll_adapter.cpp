@@ -1,0 +1,98 @@
+#include "core/engines/jekyll/jekyll_adapter.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace {
+
+// Field keys with a page variable of their own; every other key is read from
+// the page's front matter under its lower-cased name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kBindFields{{
+    {"title", "page.title"},
+    {"author", "page.author"},
+    {"date", "page.date"},
+    {"publish_date", "page.date"},
+    {"publishdate", "page.date"},
+    {"summary", "page.excerpt"},
+    {"description", "page.excerpt"},
+    {"category", "page.category"},
+    {"featured_image", "page.featured_image"},
+    {"featuredimage", "page.featured_image"},
+    {"image", "page.featured_image"},
+    {"url", "page.url"},
+    {"permalink", "page.url"},
+    {"link", "page.url"},
+}};
+
+}  // namespace
+
+std::string JekyllAdapter::expr_for_bind(const std::string& key,
+                                         const std::optional<std::string>& /*loop_var*/) {
+    std::string lower = text::to_lower(text::trim(key));
+    for (const auto& [field, expr] : kBindFields) {
+        if (lower == field) {
+            return std::string(expr);
+        }
+    }
+    return "page." + lower;
+}
+
+// Posts loop over `site.posts`; any other name is tried as a collection first
+// and as a category of posts when no such collection has entries.
+TextPair JekyllAdapter::loop_open_close(const std::string& section, int count,
+                                        const std::optional<std::string>& /*loop_var*/) {
+    std::string limit = " limit: " + std::to_string(count) + " %}";
+    if (section == "_posts" || section == "posts") {
+        return {"{% for page in site.posts" + limit, "{% endfor %}"};
+    }
+    std::string open = "{% assign items = site[\"" + section +
+                       "\"] %}\n"
+                       "{% if items == nil or items == empty %}\n"
+                       "{% assign items = site.categories[\"" +
+                       section +
+                       "\"] %}\n"
+                       "{% endif %}\n"
+                       "{% for page in items" +
+                       limit;
+    return {open, "{% endfor %}"};
+}
+
+std::string JekyllAdapter::include_partial(const std::string& name) {
+    return "{% include " + name + ".html %}";
+}
+
+std::string JekyllAdapter::asset_url_expr(const std::string& path) {
+    return "{{ \"/" + path + "\" | relative_url }}";
+}
+
+std::string JekyllAdapter::head_title_template() {
+    return "{% if page.url == '/' %}{{ site.title }}"
+           "{% elsif page.layout == 'post' %}{{ page.title }} | {{ site.title }}"
+           "{% elsif page.layout == 'page' %}{{ page.title }} | {{ site.title }}"
+           "{% else %}{{ page.title }} | {{ site.title }}{% endif %}";
+}
+
+std::string JekyllAdapter::out_section_list_template(const std::string& section) {
+    return section + "/index.html";
+}
+
+std::string JekyllAdapter::out_section_single_template(const std::string& section) {
+    return section + "/page/index.html";
+}
+
+std::string JekyllAdapter::out_landing_template(const std::string& slug) {
+    return slug + "/index.html";
+}
+
+std::string JekyllAdapter::wrap_main(const std::string& main_html) {
+    return std::string(kJekyllDefaultFrontMatter) +
+           liquid::liquid_content_placeholders(text::trim(main_html)) + "\n";
+}
+
+}  // namespace moxal

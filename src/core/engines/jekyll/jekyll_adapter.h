@@ -1,0 +1,34 @@
+// Liquid syntax for Jekyll 4.4: bound fields read from `page`, loops over
+// posts or over a collection (with the category of the same name as the
+// fallback), includes from `_includes/`, asset URLs through `relative_url`,
+// and where each page of the theme bundle goes.
+#pragma once
+
+#include "core/engines/engine_adapter.h"
+
+namespace moxal {
+
+class JekyllAdapter : public EngineAdapter {
+  public:
+    std::string name() const override { return "jekyll"; }
+    // Jekyll loops name their entry `page`, so the loop variable is not used.
+    std::string expr_for_bind(const std::string& key,
+                              const std::optional<std::string>& loop_var) override;
+    TextPair loop_open_close(const std::string& section, int count,
+                             const std::optional<std::string>& loop_var) override;
+    std::string include_partial(const std::string& name) override;
+    std::string asset_url_expr(const std::string& path) override;
+    std::string head_title_template() override;
+    std::string out_home_template() override { return "index.html"; }
+    std::string out_section_list_template(const std::string& section) override;
+    std::string out_section_single_template(const std::string& section) override;
+    std::string out_landing_template(const std::string& slug) override;
+    std::string wrap_main(const std::string& main_html) override;
+
+    std::optional<bool> rewrite_asset_urls() const override { return true; }
+};
+
+// The front matter of every Jekyll page and layout the theme writes.
+inline constexpr std::string_view kJekyllDefaultFrontMatter = "---\nlayout: default\n---\n";
+
+}  // namespace moxal
