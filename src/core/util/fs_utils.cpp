@@ -144,7 +144,7 @@ void copy_tree(const fs::path& src, const fs::path& dst) {
     auto options = fs::directory_options::follow_directory_symlink;
     for (auto it = fs::recursive_directory_iterator(src, options, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        fs::path target = dst / fs::relative(it->path(), src);
+        fs::path target = dst / it->path().lexically_relative(src);
         if (it->is_directory(ec)) {
             fs::create_directories(target, ec);
         } else if (it->is_regular_file(ec)) {
@@ -160,7 +160,7 @@ void copy_tree(const fs::path& src, const fs::path& dst) {
     for (auto it = fs::recursive_directory_iterator(src, options, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_directory(ec)) {
-            fs::path target = dst / fs::relative(it->path(), src);
+            fs::path target = dst / it->path().lexically_relative(src);
             fs::last_write_time(target, fs::last_write_time(it->path(), ec), ec);
             fs::permissions(target, fs::status(it->path(), ec).permissions(),
                             fs::perm_options::replace, ec);

@@ -1,0 +1,88 @@
+#include "core/util/fs_utils.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/util/error.h"
+
+namespace moxal::fs_utils {
+namespace {
+
+TEST(FsUtils, StrictUtf8ReadingRejectsInvalidBytes) {
+    TempDir dir;
+    write_file_bytes(dir.path() / "ok.html", "caf\xC3\xA9");
+    write_file_bytes(dir.path() / "bad.html", "caf\xE9");
+    EXPECT_EQ(read_utf8_file(dir.path() / "ok.html"), "caf\xC3\xA9");
+    EXPECT_THROW(read_utf8_file(dir.path() / "bad.html"), Utf8Error);
+    EXPECT_THROW(read_utf8_file(dir.path() / "missing.html"), FileError);
+    EXPECT_THROW(read_utf8_file(dir.path()), FileError);
+}
+
+TEST(FsUtils, WritesLineEndsAndReplacesAtomically) {
+    TempDir dir;
+    auto path = dir.path() / "a" / "b.txt";
+    write_text_file(path, "x\ny\n", LineEnds::Native);
+    EXPECT_EQ(read_file_bytes(path), std::string("x") + std::string(native_line_end()) + "y" +
+                                         std::string(native_line_end()));
+    write_file_atomic(path, "new");
+    EXPECT_EQ(read_file_bytes(path), "new");
+    // No temporary file is left beside the target.
+    int count = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(path.parent_path())) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1);
+}
+
+TEST(FsUtils, CopyTreeKeepsTimesPermissionsAndFollowsLinks) {
+    TempDir dir;
+    fs::path src = dir.path() / "src";
+    write_file_bytes(src / "css" / "site.css", "body{}");
+    write_file_bytes(src / "run.sh", "#!/bin/sh\n");
+    fs::permissions(src / "run.sh", fs::perms::owner_all);
+    fs::create_directories(src / "empty");
+    write_file_bytes(dir.path() / "outside.txt", "linked");
+    fs::create_symlink(dir.path() / "outside.txt", src / "link.txt");
+    auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(src / "css" / "site.css", old_time);
+
+    fs::path dst = dir.path() / "dst";
+    copy_tree(src, dst);
+
+    EXPECT_EQ(read_file_bytes(dst / "css" / "site.css"), "body{}");
+    EXPECT_EQ(fs::last_write_time(dst / "css" / "site.css"), old_time);
+    EXPECT_EQ(fs::status(dst / "run.sh").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_directory(dst / "empty"));
+    EXPECT_FALSE(fs::is_symlink(dst / "link.txt"));
+    EXPECT_EQ(read_file_bytes(dst / "link.txt"), "linked");
+}
+
+TEST(FsUtils, RemoveTreeDeletesReadOnlyEntries) {
+    TempDir dir;
+    fs::path root = dir.path() / "theme";
+    write_file_bytes(root / "locked" / "file.txt", "x");
+    fs::permissions(root / "locked" / "file.txt", fs::perms::owner_read);
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    remove_tree(root);
+    EXPECT_FALSE(fs::exists(root));
+    EXPECT_NO_THROW(remove_tree(root));  // missing is fine
+}
+
+TEST(FsUtils, TempDirIsRemovedUnlessReleased) {
+    fs::path kept;
+    fs::path gone;
+    {
+        TempDir a;
+        TempDir b;
+        gone = a.path();
+        kept = b.path();
+        b.release();
+        EXPECT_TRUE(fs::is_directory(gone));
+    }
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(kept));
+    remove_tree(kept);
+}
+
+}  // namespace
+}  // namespace moxal::fs_utils
