@@ -27,10 +27,14 @@ constexpr std::string_view kCategory =
 constexpr std::string_view kImage =
     "article.featured_image if article is defined else page.featured_image if page is defined "
     "else ''";
+// Pelican's URLs are relative to the site root, so each is joined to SITEURL
+// (a relative path to the root when the site uses relative URLs): a bare
+// `article.url` would resolve against the folder of the page that shows it
+// and break on the tag, category and author pages.
 constexpr std::string_view kUrl =
-    "article.url if article is defined else page.url if page is defined else tag.url if tag is "
-    "defined else category.url if category is defined else author.url if author is defined "
-    "else ''";
+    "SITEURL ~ '/' ~ article.url if article is defined else SITEURL ~ '/' ~ page.url if page "
+    "is defined else SITEURL ~ '/' ~ tag.url if tag is defined else SITEURL ~ '/' ~ category.url "
+    "if category is defined else SITEURL ~ '/' ~ author.url if author is defined else ''";
 
 // Field keys with an expression of their own. Every expression tries the
 // variables of Pelican's page kinds in turn, so the same text works inside the

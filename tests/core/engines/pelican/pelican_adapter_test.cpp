@@ -14,10 +14,12 @@ const std::string kDateExpr =
 const std::string kImageExpr =
     "article.featured_image if article is defined else page.featured_image if page is defined "
     "else ''";
+// Joined to SITEURL, so that the links also work on the tag, category and
+// author pages, which Pelican writes into subfolders.
 const std::string kUrlExpr =
-    "article.url if article is defined else page.url if page is defined else tag.url if tag is "
-    "defined else category.url if category is defined else author.url if author is defined "
-    "else ''";
+    "SITEURL ~ '/' ~ article.url if article is defined else SITEURL ~ '/' ~ page.url if page "
+    "is defined else SITEURL ~ '/' ~ tag.url if tag is defined else SITEURL ~ '/' ~ category.url "
+    "if category is defined else SITEURL ~ '/' ~ author.url if author is defined else ''";
 
 TEST(PelicanAdapter, BindKeysTryEveryPageKindInOrder) {
     PelicanAdapter adapter("assets", std::nullopt);
