@@ -108,8 +108,9 @@ Node* Document::copy_tree(const Node& source) {
                 set_element_name(*n, *s.tag_);
             }
             n->attrs_ = s.attrs_;
+        } else {
+            n->data_ = s.data_;
         }
-        n->data_ = s.data_;
         return n;
     };
     Node* top = copy_one(source);

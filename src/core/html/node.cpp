@@ -2,13 +2,38 @@
 #include "core/html/node.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/html/ascii.h"
 #include "core/html/tags.h"
 
 namespace moxal::html {
 
-Node::Node(Document* doc, NodeKind kind) : doc_(doc), tag_(&tag_name(Tag::unknown)), kind_(kind) {}
+Node::Node(Document* doc, NodeKind kind) : doc_(doc), tag_(&tag_name(Tag::unknown)), kind_(kind) {
+    if (kind == NodeKind::Element) {
+        new (&attrs_) std::vector<Attribute>();
+    } else {
+        new (&data_) std::string();
+    }
+}
+
+Node::~Node() {
+    if (kind_ == NodeKind::Element) {
+        attrs_.~vector();
+    } else {
+        data_.~basic_string();
+    }
+}
+
+const std::vector<Attribute>& Node::no_attributes() {
+    static const std::vector<Attribute> none;
+    return none;
+}
+
+const std::string& Node::no_data() {
+    static const std::string none;
+    return none;
+}
 
 void Node::set_tag(std::string tag) {
     if (is_element()) {
@@ -21,7 +46,7 @@ bool Node::has_attr(std::string_view name) const {
 }
 
 const std::string* Node::attr(std::string_view name) const {
-    for (const Attribute& a : attrs_) {
+    for (const Attribute& a : attributes()) {
         if (a.name == name) {
             return &a.value;
         }
@@ -35,6 +60,9 @@ std::string Node::attr_or(std::string_view name, std::string_view fallback) cons
 }
 
 void Node::set_attr(std::string_view name, std::string value) {
+    if (!is_element()) {
+        return;
+    }
     for (Attribute& a : attrs_) {
         if (a.name == name) {
             a.value = std::move(value);
@@ -45,6 +73,9 @@ void Node::set_attr(std::string_view name, std::string value) {
 }
 
 void Node::remove_attr(std::string_view name) {
+    if (!is_element()) {
+        return;
+    }
     auto it = std::find_if(attrs_.begin(), attrs_.end(),
                            [name](const Attribute& a) { return a.name == name; });
     if (it != attrs_.end()) {

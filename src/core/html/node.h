@@ -59,7 +59,9 @@ class Node {
     void set_tag(std::string tag);                    // rename the element
     bool is(std::string_view tag) const { return is_element() && *tag_ == tag; }
 
-    const std::vector<Attribute>& attributes() const { return attrs_; }
+    const std::vector<Attribute>& attributes() const {
+        return kind_ == NodeKind::Element ? attrs_ : no_attributes();
+    }
     bool has_attr(std::string_view name) const;
     // The attribute's value, or nullptr when the attribute is absent.
     const std::string* attr(std::string_view name) const;
@@ -75,8 +77,12 @@ class Node {
     // --- Text, comment and doctype data ----------------------------------
     // The text of a text node, the body of a comment, the content of a doctype
     // (everything between "<!" and ">", e.g. "DOCTYPE html").
-    const std::string& data() const { return data_; }
-    void set_data(std::string data) { data_ = std::move(data); }
+    const std::string& data() const { return kind_ != NodeKind::Element ? data_ : no_data(); }
+    void set_data(std::string data) {  // ignored on elements
+        if (kind_ != NodeKind::Element) {
+            data_ = std::move(data);
+        }
+    }
 
     // --- Navigation --------------------------------------------------------
     Node* parent() const { return parent_; }
@@ -154,6 +160,11 @@ class Node {
     friend class TreeBuilder;
     friend struct NodeInternals;
     Node(Document* doc, NodeKind kind);
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    static const std::vector<Attribute>& no_attributes();
+    static const std::string& no_data();
 
     void detach();
     void link_before(Node* ref, Node* child);  // ref == nullptr appends
@@ -165,8 +176,12 @@ class Node {
     // The name string is shared: a known element's points into the table of
     // known tags, any other into its document's name pool.
     const std::string* tag_;
-    std::vector<Attribute> attrs_;
-    std::string data_;
+    // An element has attributes, any other node data, never both: sharing the
+    // space keeps nodes small (a 4 MB page holds some 130,000 of them).
+    union {
+        std::vector<Attribute> attrs_;  // kind Element
+        std::string data_;              // every other kind
+    };
     Node* parent_ = nullptr;
     Node* first_child_ = nullptr;
     Node* last_child_ = nullptr;

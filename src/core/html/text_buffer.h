@@ -32,7 +32,7 @@ class TextBuffer {
                 return;
             }
         }
-        owned().append(b, e);
+        owned().append(b, static_cast<std::size_t>(e - b));
     }
 
     // The text as a string, to append characters that are not in the input.
