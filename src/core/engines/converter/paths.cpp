@@ -28,7 +28,8 @@ bool leaves_its_base(const fs::path& relative) {
 }
 
 fs::path comparable(const fs::path& path) {
-    fs::path p = fs::weakly_canonical(fs::absolute(path));
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (p.has_relative_path() && !p.has_filename()) {
         p = p.parent_path();  // "dir/" and "dir" are the same folder
     }
@@ -48,7 +49,8 @@ fs::path MoxalConverter::_path_inside(const fs::path& root, std::string_view rel
     std::string value = text::replace_all(relative, "\\", "/");
     fs::path rel(value);
     if (leaves_its_base(rel)) {
-        throw Error("Manifest path leaves the source root: '" + std::string(relative) + "'");
+        throw Error("Manifest path points outside the template folder: '" + std::string(relative) +
+                    "'");
     }
     fs::path joined = root;
     for (const fs::path& part : rel.lexically_normal()) {

@@ -12,8 +12,7 @@ void reset_theme_from_skeleton(const fs::path& theme_dir, const fs::path& skelet
     if (!fs::is_directory(skeleton_dir, ec)) {
         throw Error("Theme skeleton not found: " + skeleton_dir.string());
     }
-    fs::path target = fs::absolute(theme_dir).lexically_normal();
-    if (theme_dir.empty() || !target.has_relative_path() || target == target.root_path()) {
+    if (theme_dir.empty() || !fs::absolute(theme_dir).lexically_normal().has_relative_path()) {
         throw Error("Refusing to replace the folder " + theme_dir.string());
     }
     fs_utils::remove_tree(theme_dir);

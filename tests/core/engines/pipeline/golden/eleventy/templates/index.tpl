@@ -1,0 +1,16 @@
+[main]
+<section class="hero" style='background-image: url({{ asset "img/hero.jpg" }})'>
+      <h1>{{ page.title }}</h1>
+      <p>{{ page.intro }}</p>
+    </section>
+    <div class="cards">
+[for item in blog count=2]
+<article class="card">
+        <img src="{{ item.image }}" alt=""/>
+        <h2>{{ item.title }}</h2>
+        <span>{{ item.raw:tags }}</span>
+        <a href="{{ item.url }}">Read more</a>
+      </article>
+[end for]
+</div>
+[/main]

@@ -1,0 +1,8 @@
+[main]
+<article>
+    <h1>{{ page.title }}</h1>
+    <div>
+{{ .Content }}
+</div>
+  </article>
+[/main]

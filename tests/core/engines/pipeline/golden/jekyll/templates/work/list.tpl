@@ -1,0 +1,14 @@
+---
+title: Work
+layout: default
+permalink: /work/
+---
+[main]
+<section>
+    <div>
+[for item in work count=1]
+<div class="project"><h2>{{ item.title }}</h2></div>
+[end for]
+</div>
+  </section>
+[/main]

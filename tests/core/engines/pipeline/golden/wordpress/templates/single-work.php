@@ -1,0 +1,8 @@
+[main]
+<article class="page">
+    <h1>{{= page.title =}}</h1>
+    <div>
+[content slot]
+<figure><img src='{{ asset "img/figure.png" }}' alt=""/></figure></div>
+  </article>
+[/main]

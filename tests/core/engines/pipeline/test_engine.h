@@ -1,0 +1,333 @@
+// Test doubles for the pipeline: an adapter whose expressions are easy to read
+// in expected texts, and an exporter that records every call in memory. Both
+// take an engine name, and by default offer the optional members that engine
+// offers, so that every engine branch of the pipeline can be driven before the
+// engine itself exists.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/engines/converter/moxal_converter.h"
+#include "core/html/node.h"
+#include "core/util/error.h"
+#include "core/util/text.h"
+
+namespace moxal::test {
+
+// Which optional members a double provides.
+struct Capabilities {
+    bool layout_placeholder = false;
+    bool content_placeholder = false;
+    bool format_bind_expr = false;
+    bool condition_open_close = false;
+    bool replace_bind_node = false;
+    bool moxal_link_url_expr = false;
+    bool normalize_href = false;
+    bool no_asset_rewriting = false;
+    bool postprocess_output = false;
+    bool set_asset_renames = false;
+    bool landing_template_header = false;
+    bool out_search_template = false;
+    bool paginated_sections = false;
+    // Exporter side.
+    bool set_project_name = false;
+    bool asset_renames = false;
+    bool record_source_html = false;
+    bool partial_overrides = false;
+    bool copy_section_content = false;
+    bool theme_screenshot = false;
+    bool finalize_project = false;
+};
+
+inline bool engine_in(const std::string& engine, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (engine == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The optional members each real engine offers.
+inline Capabilities capabilities_of(const std::string& engine) {
+    Capabilities c;
+    c.layout_placeholder = engine_in(engine, {"astro", "pelican", "publii", "wordpress"});
+    c.content_placeholder = engine_in(engine, {"astro", "publii", "wordpress"});
+    c.format_bind_expr = engine_in(engine, {"astro", "publii", "wordpress"});
+    c.condition_open_close = engine_in(engine, {"astro", "publii"});
+    c.replace_bind_node = engine == "publii";
+    c.moxal_link_url_expr = engine_in(engine, {"astro", "publii"});
+    c.normalize_href = engine_in(engine, {"astro", "publii"});
+    c.no_asset_rewriting = engine == "jekyll";
+    c.postprocess_output = engine_in(engine, {"astro", "publii", "wordpress"});
+    c.set_asset_renames = engine == "publii";
+    c.landing_template_header = engine == "wordpress";
+    c.out_search_template = engine_in(engine, {"publii", "wordpress"});
+    c.paginated_sections = engine == "astro";
+    c.set_project_name = engine == "publii";
+    c.asset_renames = engine == "publii";
+    c.record_source_html = engine == "publii";
+    c.partial_overrides = engine == "publii";
+    c.copy_section_content = engine == "astro";
+    c.theme_screenshot = engine_in(engine, {"publii", "wordpress"});
+    c.finalize_project = engine_in(engine, {"astro", "publii", "wordpress"});
+    return c;
+}
+
+class TestAdapter : public EngineAdapter {
+  public:
+    explicit TestAdapter(std::string engine = "hugo")
+        : engine_(std::move(engine)), caps(capabilities_of(engine_)) {}
+
+    std::string name() const override { return engine_; }
+    std::string expr_for_bind(const std::string& key,
+                              const std::optional<std::string>& loop_var) override {
+        return loop_var ? *loop_var + "." + key : "page." + key;
+    }
+    TextPair loop_open_close(const std::string& section, int count,
+                             const std::optional<std::string>& loop_var) override {
+        return {"[for " + loop_var.value_or("?") + " in " + section +
+                    " count=" + std::to_string(count) + "]",
+                "[end for]"};
+    }
+    std::string include_partial(const std::string& name) override {
+        return "[[include " + name + "]]";
+    }
+    std::string asset_url_expr(const std::string& path) override {
+        return "{{ asset \"" + path + "\" }}";
+    }
+    std::string head_title_template() override { return "{{ title }}"; }
+    std::string out_home_template() override { return home_template; }
+    std::string out_section_list_template(const std::string& section) override {
+        return section + "/list.tpl";
+    }
+    std::string out_section_single_template(const std::string& section) override {
+        return section + "/single.tpl";
+    }
+    std::string out_landing_template(const std::string& slug) override {
+        return "landing/" + slug + ".tpl";
+    }
+    // Jekyll templates start with the front matter the pipeline completes.
+    std::string wrap_main(const std::string& main_html) override {
+        ++wrap_calls;
+        std::string front = engine_ == "jekyll" ? "---\nlayout: default\n---\n" : "";
+        return front + "[main]\n" + main_html + "\n[/main]\n";
+    }
+
+    std::optional<TextPair> condition_open_close(const std::string& condition) override {
+        if (!caps.condition_open_close) {
+            return std::nullopt;
+        }
+        if (condition == "never") {
+            return TextPair{"", ""};
+        }
+        return TextPair{"[if " + condition + "]", "[end if]"};
+    }
+    std::optional<std::string> layout_placeholder() override {
+        return caps.layout_placeholder ? std::optional<std::string>("[layout slot]") : std::nullopt;
+    }
+    std::optional<std::string> content_placeholder() override {
+        return caps.content_placeholder ? std::optional<std::string>("[content slot]")
+                                        : std::nullopt;
+    }
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override {
+        if (!caps.format_bind_expr) {
+            return std::nullopt;
+        }
+        return in_attr ? "{=" + expr + "=}" : "{{= " + expr + " =}}";
+    }
+    // Keys beginning with "raw:" become raw HTML; others bind normally.
+    std::optional<std::string> replace_bind_node_for_bind(const std::string& key,
+                                                          html::Node& element) override {
+        if (!caps.replace_bind_node) {
+            return std::nullopt;
+        }
+        if (!key.starts_with("raw:")) {
+            return std::string();
+        }
+        return "<raw " + key.substr(4) + " tag=" + element.tag() + ">";
+    }
+    std::optional<std::string> moxal_link_url_expr(const std::string& target) override {
+        return caps.moxal_link_url_expr
+                   ? std::optional<std::string>("{{ link \"" + target + "\" }}")
+                   : std::nullopt;
+    }
+    // Idempotent, as a real engine's is: links are rewritten more than once.
+    std::optional<std::string> normalize_href_url_expr(const std::string& href) override {
+        if (!caps.normalize_href) {
+            return std::nullopt;
+        }
+        return href.starts_with("norm:") ? href : "norm:" + href;
+    }
+    std::optional<bool> rewrite_asset_urls() const override {
+        return caps.no_asset_rewriting ? std::optional<bool>(false) : std::nullopt;
+    }
+    // Gives includes their final syntax, as engines restore theirs after the
+    // tree has written the text out.
+    std::optional<std::string> postprocess_output(const std::string& text) override {
+        if (!caps.postprocess_output) {
+            return std::nullopt;
+        }
+        return text::replace_all(text, "[[include ", "{% include ");
+    }
+    bool set_asset_renames(const AssetRenames& renames) override {
+        if (!caps.set_asset_renames) {
+            return false;
+        }
+        received_renames = renames;
+        return true;
+    }
+    std::optional<std::string> landing_template_header(const std::string& slug) override {
+        return caps.landing_template_header
+                   ? std::optional<std::string>("<?php /* Template: " + slug + " */ ?>\n")
+                   : std::nullopt;
+    }
+    std::optional<std::string> out_search_template() override {
+        return caps.out_search_template ? std::optional<std::string>("search.tpl") : std::nullopt;
+    }
+    std::optional<std::string> out_paginated_section_list_template(
+        const std::string& section) override {
+        return caps.paginated_sections ? std::optional<std::string>(section + "/paged.tpl")
+                                       : std::nullopt;
+    }
+    bool begin_paginated_section(const std::string& section) override {
+        if (!caps.paginated_sections) {
+            return false;
+        }
+        paginated.push_back(section);
+        return true;
+    }
+
+    std::string engine_;
+    Capabilities caps;
+    std::string home_template = "index.tpl";
+    int wrap_calls = 0;
+    AssetRenames received_renames;
+    std::vector<std::string> paginated;
+};
+
+// One exporter call, in the order made.
+struct ExportCall {
+    std::string kind;  // "template", "layout", "partial", "static", ...
+    std::string name;
+    std::string content;
+    bool raw = false;
+};
+
+class RecordingExporter : public ThemeExporter {
+  public:
+    explicit RecordingExporter(std::string engine = "hugo") : caps(capabilities_of(engine)) {}
+
+    void init_from_skeleton() override {
+        if (skeleton_missing) {
+            throw Error("Theme skeleton not found: /nowhere/theme_skeleton");
+        }
+        log("init");
+    }
+    void copy_static_folder(const std::filesystem::path& source) override {
+        log("static", source.string());
+    }
+    void write_partial(const std::string& name, const std::string& content) override {
+        partials[name] = content;
+        log("partial", name, content);
+    }
+    void write_template(const std::string& path, const std::string& content, bool raw) override {
+        templates[path] = content;
+        calls.push_back({"template", path, content, raw});
+    }
+    void write_layout(const std::string& name, const std::string& content) override {
+        layouts[name] = content;
+        log("layout", name, content);
+    }
+    void ensure_default_includes(const std::vector<std::string>& names) override {
+        includes_calls.push_back(names);
+        log("includes", text::join(names, ","));
+    }
+    void ensure_fallbacks() override { log("fallbacks"); }
+    void write_theme_metadata(const std::string& theme_name) override {
+        log("metadata", theme_name);
+    }
+
+    bool set_project_name(const std::string& name) override {
+        return caps.set_project_name && log("project-name", name);
+    }
+    std::optional<AssetRenames> asset_renames() override {
+        if (!caps.asset_renames) {
+            return std::nullopt;
+        }
+        log("asset-renames");
+        return AssetRenames{{"assets/a b.png", "assets/a-b.png"}};
+    }
+    bool record_source_html(const std::string& html) override {
+        if (!caps.record_source_html) {
+            return false;
+        }
+        recorded_sources.push_back(html);
+        return log("source");
+    }
+    bool set_template_partial_override(const std::string& template_path,
+                                       const std::string& partial_type,
+                                       const std::string& partial_name) override {
+        return caps.partial_overrides &&
+               log("override", template_path + "|" + partial_type + "|" + partial_name);
+    }
+    bool copy_section_content(const std::filesystem::path& /*source_root*/,
+                              const std::string& section) override {
+        return caps.copy_section_content && log("section-content", section);
+    }
+    bool ensure_theme_screenshot(const Manifest& /*manifest*/,
+                                 const std::filesystem::path& /*source_root*/) override {
+        return caps.theme_screenshot && log("screenshot");
+    }
+    bool finalize_project(const Manifest& /*manifest*/) override {
+        return caps.finalize_project && log("finalize");
+    }
+
+    // The kinds and names of the calls, "kind name" per call.
+    std::vector<std::string> call_names() const {
+        std::vector<std::string> names;
+        for (const ExportCall& call : calls) {
+            names.push_back(call.name.empty() ? call.kind : call.kind + " " + call.name);
+        }
+        return names;
+    }
+    const ExportCall* find(const std::string& kind, const std::string& name) const {
+        for (const ExportCall& call : calls) {
+            if (call.kind == kind && call.name == name) {
+                return &call;
+            }
+        }
+        return nullptr;
+    }
+
+    Capabilities caps;
+    bool skeleton_missing = false;
+    std::vector<ExportCall> calls;
+    std::map<std::string, std::string> templates;
+    std::map<std::string, std::string> layouts;
+    std::map<std::string, std::string> partials;
+    std::vector<std::vector<std::string>> includes_calls;
+    std::vector<std::string> recorded_sources;
+
+  private:
+    bool log(std::string kind, std::string name = {}, std::string content = {}) {
+        calls.push_back({std::move(kind), std::move(name), std::move(content)});
+        return true;
+    }
+};
+
+// An adapter, an exporter and a converter for one engine, wired together.
+struct Rig {
+    explicit Rig(const std::string& engine = "hugo", Logger* logger = nullptr)
+        : adapter(engine),
+          exporter(engine),
+          converter("/templates/" + engine, adapter, exporter, logger) {}
+    TestAdapter adapter;
+    RecordingExporter exporter;
+    MoxalConverter converter;
+};
+
+}  // namespace moxal::test
