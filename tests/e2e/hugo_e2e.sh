@@ -46,6 +46,12 @@ cat >"$site/content/blog/_index.md" <<'MD'
 title: Journal
 ---
 MD
+cat >"$site/content/about.md" <<'MD'
+---
+title: About the studio
+---
+Three people and a shared bookshelf.
+MD
 post() {  # slug title date image summary
     cat >"$site/content/blog/$1.md" <<MD
 ---
@@ -113,5 +119,10 @@ single="$site/public/blog/warm-greys/index.html"
 grep -qF "Body text of the post called A field guide to warm greys." "$single" ||
     fail "post page lacks the post's content"
 grep -q 'class="post__share"' "$single" || fail "post page lost its preserved share box"
-pass "section and post pages built"
+about="$site/public/about/index.html"
+[ -f "$about" ] || fail "no about page built"
+grep -q 'class="page__title">About the studio<' "$about" ||
+    fail "about page does not use the default page layout"
+grep -qF "Three people and a shared bookshelf." "$about" || fail "about page lacks its content"
+pass "section, post and plain pages built"
 echo "hugo e2e: PASS"

@@ -102,11 +102,14 @@ void HugoExporter::write_template(const std::string& path, const std::string& co
                               raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native);
 }
 
+// Hugo 0.146 and later look up `page.html` before `_default/single.html`, and
+// the skeleton always holds a `page.html`: the default page layout must take
+// its place to be used at all.
 void HugoExporter::write_layout(const std::string& name, const std::string& content) {
     if (name == "base") {
         write_template("baseof.html", content);
     } else if (name == "single") {
-        write_template("_default/single.html", content);
+        write_template("page.html", content);
     } else {
         write_template("_default/" + name + ".html", content);
     }

@@ -70,9 +70,8 @@ TEST(HugoExporter, WritesTemplatesLayoutsAndPartialsWhereHugoLooks) {
         const char* name;
         const char* file;
     };
-    const LayoutCase layouts[] = {{"base", "baseof.html"},
-                                  {"single", "_default/single.html"},
-                                  {"post", "_default/post.html"}};
+    const LayoutCase layouts[] = {
+        {"base", "baseof.html"}, {"single", "page.html"}, {"post", "_default/post.html"}};
     for (const auto& c : layouts) {
         exporter.write_layout(c.name, std::string(c.name) + "\n");
     }
