@@ -132,7 +132,7 @@ write_assets() {  # $1: input dir, $2: stylesheet count
 generate() {  # $1: project dir, $2: N
     local dir="$1" n="$2" input="$1/input"
     local sections=$(((n + 9) / 10))
-    mkdir -p "$input"
+    mkdir -p "$input" "$dir/output"
     write_assets "$input" "$sections"
     local home_main
     home_main="<main data-moxal-block=\"main\"><section class=\"hero\"><h1>Bench</h1></section><div class=\"grid\" data-moxal-loop=\"s1\">$(card "" card-1.png)$(card "" card-2.png)</div></main>"
@@ -172,10 +172,12 @@ JSON
 # Best of RUNS runs of a command: "<wall seconds> <cpu seconds>", the CPU time
 # (user + system) taken from the fastest run. On a busy machine the wall time
 # also counts waiting for a core; the CPU time shows the work itself.
+# With SETUP set, that command runs untimed before each run.
 best_time() {
     local best="" best_cpu="" line real cpu
     local TIMEFORMAT="%R %U %S"
     for ((r = 0; r < RUNS; r++)); do
+        [ -z "${SETUP:-}" ] || eval "$SETUP"
         line="$({ time "$@" >/dev/null 2>&1; } 2>&1)"
         real="$(echo "$line" | awk '{ print $1 }')"
         cpu="$(echo "$line" | awk '{ printf "%.3f", $2 + $3 }')"
@@ -191,8 +193,11 @@ copy_tree() { rm -rf "$2" && cp -r "$1" "$2"; }
 
 div() { awk -v a="$1" -v b="$2" -v k="${3:-1}" 'BEGIN { printf "%.3f", (b > 0 ? k * a / b : 0) }'; }
 
-printf '%6s %6s %6s %8s | %9s %8s | %9s %8s | %9s %9s | %8s\n' \
-    N pages files size_kb convert_s cpu_s cp_r_s cpu_s ratio cpu_ratio ms/page
+# convert_s replaces the theme of the previous run, as a user's second convert
+# does; fresh_s converts into an empty output folder (the old theme deleted
+# beforehand, untimed). cp_r_s likewise replaces the previous copy.
+printf '%6s %6s %6s %8s | %9s %8s %8s | %9s %8s | %9s %9s | %8s\n' \
+    N pages files size_kb convert_s cpu_s fresh_s cp_r_s cpu_s ratio cpu_ratio ms/page
 for n in "${sizes[@]}"; do
     project="$work/p$n"
     pages="$(generate "$project" "$n")"
@@ -200,8 +205,10 @@ for n in "${sizes[@]}"; do
     size_kb="$(du -sk "$project/input" | cut -f1)"
     "$cli" convert "$project" --quiet >/dev/null || { echo "convert failed for N=$n" >&2; exit 1; }
     read -r conv conv_cpu < <(best_time "$cli" convert "$project" --quiet)
+    read -r fresh _ < <(SETUP="rm -rf '$project/output/bench'" \
+        best_time "$cli" convert "$project" --quiet)
     read -r copy copy_cpu < <(best_time copy_tree "$project/input" "$work/copy$n")
-    printf '%6d %6d %6d %8d | %9.3f %8.3f | %9.3f %8.3f | %9.2f %9.2f | %8.3f\n' \
-        "$n" "$pages" "$files" "$size_kb" "$conv" "$conv_cpu" "$copy" "$copy_cpu" \
+    printf '%6d %6d %6d %8d | %9.3f %8.3f %8.3f | %9.3f %8.3f | %9.2f %9.2f | %8.3f\n' \
+        "$n" "$pages" "$files" "$size_kb" "$conv" "$conv_cpu" "$fresh" "$copy" "$copy_cpu" \
         "$(div "$conv" "$copy")" "$(div "$conv_cpu" "$copy_cpu")" "$(div "$conv" "$pages" 1000)"
 done
