@@ -1,0 +1,20 @@
+module.exports = function (eleventyConfig) {
+  eleventyConfig.addCollection("blog", (collectionApi) => {
+    return collectionApi.getFilteredByTag("blog");
+  });
+
+  eleventyConfig.addPassthroughCopy({ "themes/moxal-demo/assets": "assets" });
+
+  return {
+    dir: {
+      input: ".",
+      output: "_site",
+      includes: "themes/moxal-demo/_includes",
+      layouts: "themes/moxal-demo/_layouts",
+      data: "themes/moxal-demo/_data"
+    },
+    htmlTemplateEngine: "liquid",
+    markdownTemplateEngine: "liquid",
+    templateFormats: ["liquid", "md", "html"]
+  };
+};
