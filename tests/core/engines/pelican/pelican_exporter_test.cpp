@@ -22,7 +22,7 @@ std::string read(const fs::path& p) {
 }
 
 // A theme folder in a temporary place, made from the real skeleton.
-struct ExporterFixture : ::testing::Test {
+struct PelicanExporterFixture : ::testing::Test {
     fs_utils::TempDir tmp;
     fs::path theme = tmp.path() / "out/demo";
     PelicanExporter exporter{theme, pelican_templates(), {"promo", "", "about"}, "assets"};
@@ -31,7 +31,7 @@ struct ExporterFixture : ::testing::Test {
     std::string templ(const std::string& rel) { return read(theme / "templates" / rel); }
 };
 
-TEST_F(ExporterFixture, SkeletonGivesAnOtherwiseEmptyThemeAndReplacesAnOldOne) {
+TEST_F(PelicanExporterFixture, SkeletonGivesAnOtherwiseEmptyThemeAndReplacesAnOldOne) {
     fs_utils::write_text_file(theme / "templates/old.html", "old");
     exporter.init_from_skeleton();
     std::vector<std::string> entries;
@@ -58,7 +58,7 @@ TEST(PelicanExporter, MissingSkeletonFailsBeforeTouchingTheTheme) {
     EXPECT_TRUE(fs::exists(theme / "keep.txt"));
 }
 
-TEST_F(ExporterFixture, LayoutsGoToPelicanTemplateNames) {
+TEST_F(PelicanExporterFixture, LayoutsGoToPelicanTemplateNames) {
     struct Case {
         const char* name;
         const char* content;
@@ -77,7 +77,7 @@ TEST_F(ExporterFixture, LayoutsGoToPelicanTemplateNames) {
     }
 }
 
-TEST_F(ExporterFixture, TemplatesAndPartialsStayInsideTheTemplatesFolder) {
+TEST_F(PelicanExporterFixture, TemplatesAndPartialsStayInsideTheTemplatesFolder) {
     exporter.write_template("blog/list.html", "a\nb\n");
     exporter.write_template("promo.html", "x\r\ny\n", true);
     exporter.write_partial("nav", "<nav></nav>");
@@ -91,7 +91,7 @@ TEST_F(ExporterFixture, TemplatesAndPartialsStayInsideTheTemplatesFolder) {
     EXPECT_FALSE(fs::exists(theme / "escape.html"));
 }
 
-TEST_F(ExporterFixture, FallbacksFillOnlyMissingTemplates) {
+TEST_F(PelicanExporterFixture, FallbacksFillOnlyMissingTemplates) {
     exporter.write_template("index.html", "mine");
     exporter.ensure_fallbacks();
     EXPECT_EQ(templ("index.html"), "mine");
@@ -113,7 +113,7 @@ TEST_F(ExporterFixture, FallbacksFillOnlyMissingTemplates) {
               "{% endblock %}\n");
 }
 
-TEST_F(ExporterFixture, DefaultIncludesNeedABaseLayout) {
+TEST_F(PelicanExporterFixture, DefaultIncludesNeedABaseLayout) {
     exporter.ensure_default_includes({"nav"});
     EXPECT_FALSE(fs::exists(theme / "templates/base.html"));
     exporter.write_layout("base", "<body>\n{{ content }}\n</body>\n");
@@ -123,7 +123,7 @@ TEST_F(ExporterFixture, DefaultIncludesNeedABaseLayout) {
               "  {% include \"footer.html\" %}\n</body>\n");
 }
 
-TEST_F(ExporterFixture, MetadataWritesSettingsModuleAndReadme) {
+TEST_F(PelicanExporterFixture, MetadataWritesSettingsModuleAndReadme) {
     exporter.write_theme_metadata("Demo");
     EXPECT_THAT(read(theme / "themeconf.py"),
                 ::testing::HasSubstr("MOXAL_LANDING_SLUGS = ['about', 'promo']\n"));
@@ -138,7 +138,7 @@ fs::path make_static(const fs::path& root, const std::string& name) {
     return root / name;
 }
 
-TEST_F(ExporterFixture, StaticRootIsMergedOtherFoldersGetTheirOwn) {
+TEST_F(PelicanExporterFixture, StaticRootIsMergedOtherFoldersGetTheirOwn) {
     fs::path src = tmp.path() / "src";
     fs_utils::write_text_file(theme / "static/keep.txt", "kept");
     fs_utils::write_text_file(theme / "static/img/stale.png", "stale");

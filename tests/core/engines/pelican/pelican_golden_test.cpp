@@ -46,6 +46,10 @@ struct GoldenCase {
     const char* manifest_text;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PelicanGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(PelicanGolden, ExampleConvertsToTheExpectedTheme) {
