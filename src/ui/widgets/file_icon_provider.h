@@ -1,0 +1,33 @@
+// Icons of the project tree: folders get the program's own folder icon in the
+// current appearance, everything else the platform's standard icon.
+#pragma once
+
+#include <QAbstractFileIconProvider>
+#include <QIcon>
+#include <QString>
+
+namespace moxal::ui {
+
+class MoxalFileIconProvider : public QAbstractFileIconProvider {
+  public:
+    // `icon_dir` holds "folder_dark.svg" and "folder_light.svg"; by default
+    // the UI's compiled-in icon folder.
+    explicit MoxalFileIconProvider(bool dark = false, QString icon_dir = QString());
+
+    // Reloads the folder icon when the appearance changes.
+    void set_dark(bool dark);
+    bool is_dark() const { return dark_; }
+    const QIcon& folder_icon() const { return folder_icon_; }
+
+    QIcon icon(const QFileInfo& info) const override;
+    using QAbstractFileIconProvider::icon;
+
+  private:
+    void load_folder_icon();
+
+    QString icon_dir_;
+    bool dark_;
+    QIcon folder_icon_;
+};
+
+}  // namespace moxal::ui

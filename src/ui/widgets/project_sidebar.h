@@ -1,0 +1,99 @@
+// The main window's left panel: the project's target engine, its source and
+// export folders (double-click asks for another folder), a filter field and
+// the file tree of the input template. Every newly current tree item is
+// reported with `itemSelected`, files also with `fileSelected`.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QFileSystemModel;
+class QLineEdit;
+class QModelIndex;
+class QTreeView;
+
+namespace moxal::ui {
+
+class ChevronComboBox;
+class JunkFilterProxyModel;
+class MoxalFileIconProvider;
+class ThemeController;
+
+class ProjectSidebar : public QWidget {
+    Q_OBJECT
+  public:
+    // The engine box's entries, in order.
+    static const QStringList& engine_labels();
+
+    // `theme` (may be null) decides the folder icons' appearance and is
+    // followed through its themeChanged signal.
+    explicit ProjectSidebar(ThemeController* theme = nullptr, QWidget* parent = nullptr);
+    ~ProjectSidebar() override;
+
+    // Shows `input_dir` (relative: against the project folder) as the tree's
+    // root. A project folder that does not exist clears the project. The
+    // name is accepted for the caller's convenience and not shown.
+    void set_project_context(const QString& project_dir, const QString& input_dir,
+                             const QString& project_name = QString());
+    // Selects the engine box entry of a key ("hugo" → "Hugo"); empty selects
+    // "WordPress"; a key without an entry leaves the box as it is. The box
+    // reports an actual change through currentTextChanged / engineChanged.
+    void set_engine(const QString& key);
+    // The raw "inputPath" and "outputPath" values, shown as text and tooltip.
+    void set_input_output_paths(const QString& input, const QString& output);
+    void set_allowed_paths(const QStringList& paths);
+    // Filters the tree by name; "/" or "\" alone counts as empty.
+    void set_filter_text(const QString& text);
+    void clear_project();
+
+    QString project_dir() const { return project_dir_; }
+    QString input_dir() const { return input_dir_; }
+    bool filter_active() const { return filter_active_; }
+
+    // The engine box is public: listen to its currentTextChanged, or to
+    // engineChanged below, which forwards it.
+    ChevronComboBox* engine_select() const { return engine_select_; }
+    QLineEdit* input_path() const { return input_path_; }
+    QLineEdit* output_path() const { return output_path_; }
+    QLineEdit* search_input() const { return search_input_; }
+    QTreeView* tree() const { return tree_; }
+    QFileSystemModel* file_model() const { return model_; }
+    JunkFilterProxyModel* proxy_model() const { return proxy_; }
+    MoxalFileIconProvider* icon_provider() const { return icon_provider_; }
+
+  signals:
+    // The current tree item became a file.
+    void fileSelected(const QString& path);
+    // The current tree item changed; sent before fileSelected.
+    void itemSelected(const QString& path, bool is_dir);
+    void inputBrowseRequested();
+    void outputBrowseRequested();
+    // The engine box's current text changed (its label, e.g. "Hugo").
+    void engineChanged(const QString& label);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build_ui();
+    void build_tree();
+    void _on_current_changed(const QModelIndex& current);
+    void _on_theme_changed(bool dark);
+    void root_tree_at(const QString& folder);
+
+    QString project_dir_;
+    QString input_dir_;
+    bool filter_active_ = false;
+
+    ChevronComboBox* engine_select_ = nullptr;
+    QLineEdit* input_path_ = nullptr;
+    QLineEdit* output_path_ = nullptr;
+    QLineEdit* search_input_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QFileSystemModel* model_ = nullptr;
+    JunkFilterProxyModel* proxy_ = nullptr;
+    MoxalFileIconProvider* icon_provider_ = nullptr;
+};
+
+}  // namespace moxal::ui
