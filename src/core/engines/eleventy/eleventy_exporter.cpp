@@ -60,7 +60,33 @@ void EleventyExporter::init_from_skeleton() {
     }
     fs_utils::remove_tree(theme_root_);
     fs::create_directories(theme_root_.parent_path(), ec);
-    fs_utils::copy_tree(skeleton, theme_root_);
+    copy_skeleton(skeleton);
+}
+
+// The skeleton's own `_layouts` and `_includes` land in the configured
+// folders, so that its base layout is the theme's base layout whatever the
+// layouts folder is called and no unused copy is left where Eleventy would
+// render it as a page.
+void EleventyExporter::copy_skeleton(const fs::path& skeleton) const {
+    fs::create_directories(theme_root_);
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(skeleton, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string target = name == "_layouts"    ? folders_.layouts
+                             : name == "_includes" ? folders_.includes
+                                                   : name;
+        fs::path dest = liquid::contained_path(theme_root_, target);
+        std::error_code type_ec;
+        if (fs::is_directory(it->path(), type_ec)) {
+            fs_utils::copy_tree(it->path(), dest);
+        } else {
+            fs_utils::copy_file_with_times(it->path(), dest);
+        }
+    }
+    if (ec) {
+        throw FileError("Cannot list folder " + skeleton.string() + ": " + ec.message());
+    }
 }
 
 void EleventyExporter::copy_static_folder(const fs::path& source) {

@@ -37,6 +37,7 @@ class EleventyExporter : public ThemeExporter {
   private:
     // The base layout's file (layouts folder / "base.liquid").
     std::filesystem::path base_layout_path() const;
+    void copy_skeleton(const std::filesystem::path& skeleton) const;
 
     std::filesystem::path theme_root_;
     std::filesystem::path templates_root_;

@@ -75,8 +75,15 @@ TEST(EleventyExporter, SkeletonAndMissingSkeleton) {
 
 TEST(EleventyExporter, WritesIntoTheConfiguredFolders) {
     EleventyFixture f;
+    write_file_bytes(f.templates / "theme_skeleton" / "_includes" / "note.liquid", "<p></p>");
     EleventyExporter exporter = f.exporter({"parts", "theme-layouts", "_data"});
     exporter.init_from_skeleton();
+    // The skeleton's layouts and includes land in the configured folders.
+    EXPECT_EQ(read_file_bytes(f.theme / "theme-layouts" / "base.liquid"), kSkeletonBase);
+    EXPECT_EQ(read_file_bytes(f.theme / "parts" / "note.liquid"), "<p></p>");
+    EXPECT_FALSE(fs::exists(f.theme / "_layouts"));
+    EXPECT_FALSE(fs::exists(f.theme / "_includes"));
+
     exporter.write_partial("nav", "<nav></nav>");
     exporter.write_layout("single", "<article>{{ content }}</article>");
     exporter.write_template("theme-layouts/landing.liquid", "<html></html>\n", true);
@@ -84,15 +91,24 @@ TEST(EleventyExporter, WritesIntoTheConfiguredFolders) {
     EXPECT_EQ(read_file_bytes(f.theme / "theme-layouts" / "single.liquid"),
               "---\nlayout: base.liquid\n---\n<article>{{ content }}</article>");
     EXPECT_EQ(read_file_bytes(f.theme / "theme-layouts" / "landing.liquid"), "<html></html>\n");
-    // No base layout in the configured folder yet: the fallback is written there.
     exporter.ensure_default_includes({"nav"});
+    EXPECT_EQ(read_file_bytes(f.theme / "theme-layouts" / "base.liquid"),
+              "<html><body>\n  {% include \"nav.liquid\" %}\n  {{ content }}\n</body></html>\n");
+    EXPECT_FALSE(fs::exists(f.theme / "_data"));  // only named in the configuration
+}
+
+TEST(EleventyExporter, FallbackBaseLayoutGoesIntoTheConfiguredFolder) {
+    EleventyFixture f;
+    EleventyExporter exporter = f.exporter({"_includes", "theme-layouts", "_data"});
+    exporter.init_from_skeleton();
+    fs::remove(f.theme / "theme-layouts" / "base.liquid");
+    exporter.ensure_default_includes({"nav"});  // no base layout: nothing happens
     EXPECT_FALSE(fs::exists(f.theme / "theme-layouts" / "base.liquid"));
     exporter.ensure_fallbacks();
     EXPECT_EQ(read_file_bytes(f.theme / "theme-layouts" / "base.liquid"),
               "<!doctype html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\" />\n"
               "  <title>{{ site.title }}</title>\n</head>\n<body>\n  {{ content }}\n</body>\n"
               "</html>\n");
-    EXPECT_FALSE(fs::exists(f.theme / "_data"));  // only named in the configuration
 }
 
 TEST(EleventyExporter, RefusesWritingOutsideTheTheme) {
