@@ -107,8 +107,18 @@ std::vector<std::string> Node::class_list() const {
 }
 
 bool Node::has_class(std::string_view token) const {
-    const std::vector<std::string> tokens = class_list();
-    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+    const std::string* value = attr("class");
+    if (value == nullptr || token.empty()) {
+        return false;
+    }
+    const std::string_view v = *value;
+    for (std::size_t at = v.find(token); at != std::string_view::npos; at = v.find(token, at + 1)) {
+        const std::size_t end = at + token.size();
+        if ((at == 0 || is_html_space(v[at - 1])) && (end == v.size() || is_html_space(v[end]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Node::is_attached() const {

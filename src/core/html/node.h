@@ -14,7 +14,11 @@
 // optional end tags (p, li, dt, dd, option, optgroup, tr, td, th, thead,
 // tbody, tfoot, caption, colgroup, rb, rt, rtc, rp) are closed where it implies
 // them, never across a list, table or select boundary. Inside svg and math a
-// self-closing tag closes its element at once. Line ends are read as LF.
+// self-closing tag closes its element at once. Line ends are read as LF. What
+// would not read back the same after writing is left alone: the content of
+// xmp, iframe, noembed, noframes and noscript reads as markup (only script and
+// style are written raw), a line feed right after <pre> or <textarea> stays,
+// and script and style read raw inside svg too.
 //
 // Writing: only "&", "<" and ">" are escaped in text and attribute values;
 // script and style content is written raw; void elements as `<br/>`; every

@@ -91,7 +91,7 @@ void write_attribute(const Attribute& a, std::string& out) {
     out.append(a.name);
     out.push_back('=');
     out.push_back(quote);
-    if (a.name == "class") {
+    if (std::string_view(a.name) == "class") {
         write_class_list(v, has_both, out);
     } else {
         write_escaped(v, has_both, out);
