@@ -1,6 +1,8 @@
 #include "core/html/char_refs.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/html/ascii.h"
 
@@ -15,10 +17,59 @@ constexpr std::size_t kMaxName = 32;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kTooLarge = 0x110000;
 
-const NamedEntity* find_exact(std::span<const NamedEntity> table, std::string_view name) {
-    auto it = std::lower_bound(table.begin(), table.end(), name,
-                               [](const NamedEntity& e, std::string_view n) { return e.name < n; });
-    return it != table.end() && it->name == name ? &*it : nullptr;
+// Every name (legacy forms included) in an open-addressing hash table: text
+// full of "&nbsp;" and "&amp;" looks names up often.
+class EntityIndex {
+  public:
+    EntityIndex() {
+        const std::span<const NamedEntity> all = named_entities();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            std::size_t slot = hash(all[i].name);
+            while (slots_[slot] != kEmpty) {
+                slot = (slot + 1) & kMask;
+            }
+            slots_[slot] = static_cast<std::uint16_t>(i);
+        }
+    }
+
+    const NamedEntity* find(std::string_view name) const {
+        const std::span<const NamedEntity> all = named_entities();
+        for (std::size_t slot = hash(name);; slot = (slot + 1) & kMask) {
+            const std::uint16_t i = slots_[slot];
+            if (i == kEmpty) {
+                return nullptr;
+            }
+            if (all[i].name == name) {
+                return &all[i];
+            }
+        }
+    }
+
+  private:
+    static constexpr std::size_t kSize = 8192;  // a power of two, > 3x the names
+    static constexpr std::size_t kMask = kSize - 1;
+    static constexpr std::uint16_t kEmpty = 0xFFFF;
+
+    static std::size_t hash(std::string_view name) {
+        std::uint32_t h = 2166136261u;  // FNV-1a
+        for (char c : name) {
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        return h & kMask;
+    }
+
+    std::array<std::uint16_t, kSize> slots_ = make_empty();
+
+    static std::array<std::uint16_t, kSize> make_empty() {
+        std::array<std::uint16_t, kSize> a;
+        a.fill(kEmpty);
+        return a;
+    }
+};
+
+const NamedEntity* find_exact(std::string_view name) {
+    static const EntityIndex index;
+    return index.find(name);
 }
 
 // The standard's table for numeric references to 0x80-0x9F (Windows-1252);
@@ -62,12 +113,13 @@ const NamedEntity* match_named_reference(std::string_view text) {
     // legacy ones: a run followed by ";" can only match in full, and
     // anything shorter can only be a legacy name.
     if (run < text.size() && text[run] == ';') {
-        if (const NamedEntity* e = find_exact(named_entities(), text.substr(0, run + 1))) {
+        if (const NamedEntity* e = find_exact(text.substr(0, run + 1))) {
             return e;
         }
     }
     for (std::size_t len = std::min(run, kMaxLegacyName); len >= 2; --len) {
-        if (const NamedEntity* e = find_exact(legacy_named_entities(), text.substr(0, len))) {
+        // Without ";" only the legacy forms are in the table.
+        if (const NamedEntity* e = find_exact(text.substr(0, len))) {
             return e;
         }
     }

@@ -37,6 +37,16 @@ TEST(EntityTable, LegacyNamesHaveSemicolonTwins) {
     }
 }
 
+// Each name of the table is found as itself, through the decoder's index.
+TEST(EntityTable, EveryNameMatchesItself) {
+    for (const NamedEntity& e : named_entities()) {
+        const NamedEntity* found = match_named_reference(e.name);
+        ASSERT_NE(found, nullptr) << e.name;
+        EXPECT_EQ(found->name, e.name);
+        EXPECT_EQ(found->value, e.value);
+    }
+}
+
 struct RefCase {
     const char* after_amp;  // the text right after "&"
     bool in_attribute;
