@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Starts the desktop app under Xvfb and saves PNGs of the start window, light
+# and dark, with and without recent projects, into <build>/screenshots/.
+# Needs xvfb-run and xwininfo (scripts/install-deps.sh installs them) and the
+# built moxal, moxal-pack and moxal-screen-grab.
+set -euo pipefail
+
+build_dir="$(cd "${1:-build}" && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="$build_dir/bin"
+out="$build_dir/screenshots"
+for tool in moxal moxal-pack moxal-screen-grab; do
+    [ -x "$bin/$tool" ] || { echo "missing $bin/$tool (build it first)" >&2; exit 1; }
+done
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A project folder copied from the bundled example with another name and
+# engine, packed as "<file>.moxalproj".
+make_package() {  # file name engine
+    local src="$work/src/$1"
+    mkdir -p "$src"
+    cp -r "$root/examples/moxal-demo/input" "$root/examples/moxal-demo/manifest.json" "$src/"
+    python3 - "$src/project.json" "$2" "$3" <<'PY'
+import json, sys
+json.dump({"name": sys.argv[2], "inputPath": "input", "outputPath": "output",
+           "generatorType": sys.argv[3]}, open(sys.argv[1], "w"), indent=2)
+PY
+    "$bin/moxal-pack" "$src" "$work/projects/$1.moxalproj"
+}
+
+mkdir -p "$work/projects"
+"$bin/moxal-pack" "$root/examples/moxal-demo" "$work/projects/moxal-demo.moxalproj"
+make_package northlight-journal "Northlight Journal" jekyll
+make_package studio-portfolio "Studio Portfolio with a Rather Long Project Name" eleventy
+make_package docs-site "Docs Site" astro
+make_package shop-front "Shop Front" wordpress
+
+# Writes $1/.moxal/prefs.json with the theme mode and, when asked, the list.
+write_prefs() {  # home theme with_recent
+    mkdir -p "$1/.moxal"
+    python3 - "$1/.moxal/prefs.json" "$2" "$3" "$work/projects" <<'PY'
+import json, sys
+path, theme, with_recent, projects = sys.argv[1:5]
+names = ["moxal-demo", "northlight-journal", "studio-portfolio", "docs-site", "shop-front"]
+recent = []
+if with_recent == "yes":
+    recent = [{"path": f"{projects}/{n}.moxalproj", "name": f"{n}.moxalproj",
+               "last_opened": ""} for n in names]
+    recent.append({"path": f"{projects}/archived-site.moxalproj",
+                   "name": "archived-site.moxalproj", "last_opened": "2025-11-03T09:41:00"})
+with open(path, "w") as f:
+    json.dump({"theme_mode": theme, "recent_projects": recent}, f, indent=2)
+PY
+}
+
+shoot() {  # output-name theme with_recent
+    local home="$work/home-$1"
+    write_prefs "$home" "$2" "$3"
+    HOME="$home" xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+        "$0/moxal" & app=$!
+        for _ in $(seq 100); do
+            id=$(xwininfo -name Moxal 2>/dev/null | awk "/Window id:/ {print \$4}")
+            [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && break
+            sleep 0.05
+        done
+        sleep 1
+        "$0/moxal-screen-grab" "$id" "$1"
+        kill $app' "$bin" "$out/$1.png"
+    echo "wrote $out/$1.png"
+}
+
+shoot start-light-recent light yes
+shoot start-dark-recent dark yes
+shoot start-light-empty light no
+shoot start-dark-empty dark no

@@ -1,0 +1,72 @@
+// The application object: owns the long-lived services (preferences, theme
+// controller, logger, analytics), shows the start window, and hands over to
+// the main window once a project is chosen.
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "ui/application_context.h"
+
+class QApplication;
+class QWidget;
+
+namespace moxal {
+
+class AnalyticsManager;
+class Logger;
+class Preferences;
+
+namespace ui {
+class StartupWindow;
+}
+
+class MoxalApplication : public QObject, public ui::ApplicationContext {
+    Q_OBJECT
+  public:
+    explicit MoxalApplication(QApplication* qt_app);
+    ~MoxalApplication() override;
+
+    // Shows the start window.
+    void run();
+    // Records the project, builds and shows the main window, closes the
+    // start window.
+    void _launch_main_window(const QString& path);
+    // Quits when the start window closed without a main window to go on.
+    void _on_startup_closed();
+
+    QString app_version() const override { return app_version_; }
+    int app_build() const override { return app_build_; }
+    QIcon app_icon() const override { return app_icon_; }
+    QIcon app_icon_dark() const override { return app_icon_dark_; }
+    QIcon project_icon() const override { return project_icon_; }
+    ui::ThemeController* theme_controller() const override { return theme_controller_.get(); }
+    Preferences* prefs() const override { return prefs_.get(); }
+
+    QApplication* qt_app() const { return qt_app_; }
+    QWidget* window() const { return window_.get(); }
+    ui::StartupWindow* startup() const { return startup_.get(); }
+    Logger& logger() const { return *logger_; }
+    AnalyticsManager& analytics() const { return *analytics_; }
+
+  private:
+    void load_icons();
+    void attach_update_checker();
+
+    QApplication* qt_app_;
+    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<ui::StartupWindow> startup_;
+    QString app_version_ = QStringLiteral("1.1.0");
+    int app_build_ = 0;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<ui::ThemeController> theme_controller_;
+    QIcon app_icon_;
+    QIcon app_icon_dark_;
+    QIcon project_icon_;
+    std::unique_ptr<Logger> logger_;
+    std::unique_ptr<AnalyticsManager> analytics_;
+};
+
+}  // namespace moxal
