@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/project_access.h"
 #include "core/conversion.h"
 #include "core/project.h"
 #include "services/logger.h"
@@ -14,10 +15,6 @@ namespace moxal::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kUsage =
-    "usage: moxal-cli convert PROJECT [--manifest FILE] [--engine KEY] [--output DIR] "
-    "[--quiet]";
 
 struct ConvertOptions {
     fs::path project_dir;
@@ -32,7 +29,9 @@ const char* kHelp =
     "Usage: moxal-cli convert PROJECT [OPTIONS]\n\n"
     "Converts the project folder PROJECT (holding project.json) into a theme for\n"
     "the project's engine. The theme folder is the output folder joined with the\n"
-    "project name's slug.\n\n"
+    "project name's slug. PROJECT may also be a .moxalproj package: it is\n"
+    "unpacked to a temporary folder, and a relative output folder is taken\n"
+    "beside the package.\n\n"
     "Options:\n"
     "  --manifest FILE  manifest to use (default: PROJECT/manifest.json when it\n"
     "                   exists, else manifest.json in the input folder)\n"
@@ -84,12 +83,19 @@ std::optional<std::string> parse_args(const Args& args, ConvertOptions& options)
 int run_convert(const Args& args) {
     ConvertOptions options;
     if (std::optional<std::string> error = parse_args(args, options)) {
-        std::cerr << "moxal-cli: " << *error << "\n" << kUsage << '\n';
+        std::cerr << "moxal-cli: " << *error << " (see 'moxal-cli convert --help')\n";
         return 2;
     }
     if (options.help) {
         std::cout << kHelp;
         return 0;
+    }
+    // A package is converted from a temporary copy, removed afterwards; its
+    // relative output folder lies beside the package.
+    std::optional<ProjectAccess> package;
+    if (is_package_argument(options.project_dir)) {
+        package.emplace(options.project_dir);
+        options.project_dir = package->dir();
     }
     const fs::path project_file = options.project_dir / "project.json";
     std::optional<Project> loaded = Project::load(project_file);
@@ -98,10 +104,15 @@ int run_convert(const Args& args) {
     }
     Project project = *loaded;
     project.inputPath = resolve_project_path_value(options.project_dir, project.inputPath).string();
-    project.outputPath =
-        options.output
-            ? options.output->string()
-            : resolve_project_path_value(options.project_dir, project.outputPath).string();
+    if (options.output) {
+        project.outputPath = options.output->string();
+    } else if (package) {
+        project.outputPath =
+            output_beside_package(package->package_file(), project.outputPath).string();
+    } else {
+        project.outputPath =
+            resolve_project_path_value(options.project_dir, project.outputPath).string();
+    }
     if (options.engine) {
         project.generatorType = *options.engine;
     }
@@ -118,7 +129,8 @@ int run_convert(const Args& args) {
 const CommandRegistration registration{{
     "convert",
     "convert PROJECT [--manifest FILE] [--engine KEY] [--output DIR] [--quiet]",
-    "Convert the project folder PROJECT (holding project.json) into a theme.",
+    "Convert the project folder PROJECT (holding project.json), or a .moxalproj\n"
+    "package, into a theme.",
     run_convert,
     20,
 }};

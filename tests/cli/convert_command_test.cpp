@@ -1,6 +1,8 @@
 // moxal-cli convert: options, exit codes and the conversion's log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
 #include "support/cli_runner.h"
@@ -99,6 +101,7 @@ TEST_F(ConvertCommand, CommandLineErrors) {
         CliResult result = run_cli(c.args);
         EXPECT_EQ(result.exit_code, c.exit_code) << c.args.back();
         EXPECT_TRUE(result.err.starts_with(c.err_start)) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.out, "") << c.args.back();
     }
     CliResult help = run_cli({"convert", "--help"});

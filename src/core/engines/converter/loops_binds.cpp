@@ -15,7 +15,7 @@ std::string MoxalConverter::_apply_conditionals(const std::string& html) {
         if (condition.empty()) {
             continue;
         }
-        std::optional<TextPair> pair = adapter_.condition_open_close(condition);
+        std::optional<TextPair> pair = _condition_open_close(condition);
         if (!pair) {
             continue;
         }
@@ -118,8 +118,7 @@ void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::s
         if (key.empty()) {
             continue;
         }
-        std::optional<std::string> raw = adapter_.replace_bind_node_for_bind(key, *element);
-        if (raw && !raw->empty()) {
+        if (std::optional<std::string> raw = _raw_bind_replacement(key, *element)) {
             element->replace_with_text(_raw_html_replacement_token(std::move(*raw)));
             continue;
         }

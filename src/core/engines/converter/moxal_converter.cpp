@@ -42,9 +42,7 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
         throw Error("Resolved src_root does not exist: " + src_root.string());
     }
     _copy_static_folders(src_root);
-    if (auto renames = exporter_.asset_renames()) {
-        adapter_.set_asset_renames(*renames);
-    }
+    _hand_over_asset_renames();
 
     if (const PageSpec* home = manifest_.home_page()) {
         _convert_home_page(*home, src_root);

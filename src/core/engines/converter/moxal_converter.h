@@ -164,6 +164,14 @@ class MoxalConverter {
     bool _asset_rewriting_enabled() const;
     std::string _search_template_path();
     std::string _landing_template_header(const std::string& slug);
+    std::optional<TextPair> _condition_open_close(const std::string& condition);
+    // The raw text that replaces a bound element, or nullopt to bind normally.
+    std::optional<std::string> _raw_bind_replacement(const std::string& key, html::Node& element);
+    std::optional<std::string> _normalize_href(const std::string& href);
+    // The list path of a section holding a pagination partial (Astro).
+    std::string _paginated_section_list_path(const std::string& section,
+                                             const std::string& list_path);
+    void _hand_over_asset_renames();
 
     // --- Writes: every output name is checked to stay inside the theme ------
     void _write_template(const std::string& path, const std::string& content, bool raw = false);

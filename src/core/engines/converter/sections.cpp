@@ -96,8 +96,7 @@ void MoxalConverter::_write_section_list(const std::string& section, const fs::p
     std::string html = _read_source_html(path);
     std::string out_path = adapter_.out_section_list_template(section);
     if (is("astro") && pagination_re.search(html)) {
-        out_path = adapter_.out_paginated_section_list_template(section).value_or(out_path);
-        adapter_.begin_paginated_section(section);
+        out_path = _paginated_section_list_path(section, out_path);
     } else if (is("wordpress")) {
         std::string post_type = text::to_lower(entry_text(entry, "postType"));
         if (role == "posts") {

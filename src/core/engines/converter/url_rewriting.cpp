@@ -36,8 +36,7 @@ std::string MoxalConverter::_rewrite_moxal_links(const std::string& html) {
         if (href == nullptr || text::trim_view(*href).empty()) {
             continue;
         }
-        std::optional<std::string> normalized = adapter_.normalize_href_url_expr(*href);
-        if (normalized) {
+        if (std::optional<std::string> normalized = _normalize_href(*href)) {
             anchor->set_attr("href", std::move(*normalized));
         }
     }
