@@ -103,7 +103,9 @@ int run_convert(const Args& args) {
         return fail("project.json not found in " + options.project_dir.string());
     }
     Project project = *loaded;
-    project.inputPath = resolve_project_path_value(options.project_dir, project.inputPath).string();
+    project.inputPath =
+        package ? package->resolve(project.inputPath).string()
+                : resolve_project_path_value(options.project_dir, project.inputPath).string();
     if (options.output) {
         project.outputPath = options.output->string();
     } else if (package) {

@@ -1,0 +1,87 @@
+#include "cli/project_access.h"
+
+#include "core/manifest.h"
+#include "core/package/moxalproj_package.h"
+#include "core/project.h"
+#include "core/util/error.h"
+#include "core/util/text.h"
+
+namespace moxal::cli {
+
+namespace fs = std::filesystem;
+
+bool is_package_argument(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && package::is_moxalproj_package(path);
+}
+
+ProjectAccess::ProjectAccess(const fs::path& argument) {
+    std::error_code ec;
+    if (fs::is_directory(argument, ec)) {
+        dir_ = fs::absolute(argument);
+        return;
+    }
+    if (!is_package_argument(argument)) {
+        throw Error("Not a project folder or package: " + argument.string());
+    }
+    package_ = fs::absolute(argument);
+    temp_ = std::make_unique<fs_utils::TempDir>("moxal-cli-project-");
+    dir_ = temp_->path();
+    package::unpack_moxalproj_package(package_, dir_);
+}
+
+Json ProjectAccess::project_record() const {
+    return read_json_object_or_empty(dir_ / "project.json");
+}
+
+Json ProjectAccess::manifest() const {
+    std::error_code ec;
+    if (!fs::exists(manifest_path(), ec)) {
+        return Json::object();
+    }
+    Json data;
+    try {
+        data = read_json_file(manifest_path());
+    } catch (const Error& e) {
+        throw Error(std::string("manifest.json cannot be read: ") + e.what());
+    }
+    if (!data.is_object()) {
+        throw Error("manifest.json does not hold a JSON object");
+    }
+    return data;
+}
+
+fs::path ProjectAccess::resolve(const std::string& value) const {
+    std::string trimmed = text::trim(value);
+    bool relative = !trimmed.empty() && trimmed != "~" && !trimmed.starts_with("~/") &&
+                    !fs::path(trimmed).is_absolute();
+    if (is_package() && relative) {
+        return (dir_ / value).lexically_normal();
+    }
+    return resolve_project_path_value(dir_, value);
+}
+
+fs::path ProjectAccess::source_root(const Json& manifest) const {
+    fs::path input = resolve(json_string(project_record(), "inputPath"));
+    return moxal::source_root(input, json_string(manifest, "inputRoot"));
+}
+
+void ProjectAccess::save() const {
+    if (is_package()) {
+        package::write_moxalproj_package(dir_, package_);
+    }
+}
+
+fs::path output_beside_package(const fs::path& package_file, const std::string& output_value) {
+    fs::path folder = fs::absolute(package_file).parent_path();
+    std::string value = text::trim(output_value);
+    if (value.empty()) {
+        return folder;
+    }
+    if (value == "~" || value.starts_with("~/") || fs::path(value).is_absolute()) {
+        return resolve_project_path_value(folder, value);
+    }
+    return (folder / value).lexically_normal();
+}
+
+}  // namespace moxal::cli
