@@ -43,11 +43,30 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
     }
     _copy_static_folders(src_root);
     _hand_over_asset_renames();
+    _convert_templates(src_root);
+    _finish_theme(src_root, theme_name);
+    _log("Conversion complete.");
+}
 
+void MoxalConverter::_convert_templates(const fs::path& src_root) {
     if (const PageSpec* home = manifest_.home_page()) {
         _convert_home_page(*home, src_root);
     }
     _convert_default_page_layout(src_root);
+    _convert_folders(src_root);
+    for (const PageSpec& page : manifest_.pages) {
+        if (page.is_landing()) {
+            _convert_landing_page(page, src_root);
+        }
+    }
+    for (const PageSpec& page : manifest_.pages) {
+        if (page.is_search()) {
+            _convert_search_page(page, src_root);
+        }
+    }
+}
+
+void MoxalConverter::_convert_folders(const fs::path& src_root) {
     for (const Json& entry : manifest_.folders) {
         std::string role = text::to_lower(text::trim(json_string(entry, "role")));
         std::string section = section_name(json_string(entry, "path"));
@@ -61,30 +80,23 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
             _convert_section(section, src_root, partials_, &entry);
         }
     }
-    if (is("jekyll")) {
-        for (const Json& entry : manifest_.folders) {
-            std::string section = section_name(json_string(entry, "path"));
-            if (json_string(entry, "role") != "post" || section.empty()) {
-                continue;
-            }
-            auto index = entry.find("index");
-            if (index != entry.end() && index->is_boolean() && index->get<bool>()) {
-                _convert_post_index(entry, src_root, partials_);
-            }
-            _convert_post_layout(section, src_root, partials_);
-        }
+    if (!is("jekyll")) {
+        return;  // posts folders are a Jekyll matter
     }
-    for (const PageSpec& page : manifest_.pages) {
-        if (page.is_landing()) {
-            _convert_landing_page(page, src_root);
+    for (const Json& entry : manifest_.folders) {
+        std::string section = section_name(json_string(entry, "path"));
+        if (json_string(entry, "role") != "post" || section.empty()) {
+            continue;
         }
-    }
-    for (const PageSpec& page : manifest_.pages) {
-        if (page.is_search()) {
-            _convert_search_page(page, src_root);
+        auto index = entry.find("index");
+        if (index != entry.end() && index->is_boolean() && index->get<bool>()) {
+            _convert_post_index(entry, src_root, partials_);
         }
+        _convert_post_layout(section, src_root, partials_);
     }
+}
 
+void MoxalConverter::_finish_theme(const fs::path& src_root, const std::string& theme_name) {
     exporter_.ensure_fallbacks();
     if (is("wordpress")) {
         std::vector<std::string> names = _wordpress_late_includes();
@@ -97,7 +109,6 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
         exporter_.ensure_theme_screenshot(manifest_, src_root);
     }
     exporter_.finalize_project(manifest_);
-    _log("Conversion complete.");
 }
 
 void MoxalConverter::_copy_static_folders(const fs::path& src_root) {

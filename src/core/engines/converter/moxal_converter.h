@@ -79,6 +79,12 @@ class MoxalConverter {
                              const std::filesystem::path& output_theme_path,
                              const std::filesystem::path& manifest_path) const;
     void _copy_static_folders(const std::filesystem::path& src_root);
+    // Home page, default page layout, folders, landing and search pages.
+    void _convert_templates(const std::filesystem::path& src_root);
+    // Sections and posts folders, then post types, then Jekyll posts folders.
+    void _convert_folders(const std::filesystem::path& src_root);
+    // Fallbacks, late includes, metadata, screenshot, finishing step.
+    void _finish_theme(const std::filesystem::path& src_root, const std::string& theme_name);
     void _convert_home_page(const PageSpec& page, const std::filesystem::path& src_root);
     void _convert_default_page_layout(const std::filesystem::path& src_root);
     void _convert_landing_page(const PageSpec& page, const std::filesystem::path& src_root);
@@ -195,6 +201,8 @@ class MoxalConverter {
                                  const Json* entry);
     void _write_extra_layouts(const std::string& section, const std::filesystem::path& src_root,
                               PartialRegister& partials, const Json& entry);
+    void _write_extra_layout(const std::string& section, const std::string& slug,
+                             const std::string& text);
     // Extraction of a section page and intake of its new partials; the main
     // content comes back.
     std::string _section_main(const std::string& html, PartialRegister& partials);

@@ -216,18 +216,22 @@ void MoxalConverter::_write_extra_layouts(const std::string& section, const fs::
         if (slug.empty()) {
             continue;
         }
-        if (is("hugo")) {
-            std::string file_slug = slug.starts_with("single-") ? slug : "single-" + slug;
-            _write_template(section + "/" + file_slug + ".html", _finish(main));
-        } else if (is("jekyll")) {
-            _write_layout(section + "-" + slug, _finish(main));
-        } else if (is("eleventy")) {
-            std::string suffix = slug.starts_with("single-") ? slug.substr(7) : slug;
-            _write_layout(section + "_section_single_" + (suffix.empty() ? "variant" : suffix),
-                          _finish(main));
-        } else {
-            _write_template(section + "/" + slug + ".html", _finish(main));
-        }
+        _write_extra_layout(section, slug, _finish(main));
+    }
+}
+
+void MoxalConverter::_write_extra_layout(const std::string& section, const std::string& slug,
+                                         const std::string& text) {
+    if (is("hugo")) {
+        std::string file_slug = slug.starts_with("single-") ? slug : "single-" + slug;
+        _write_template(section + "/" + file_slug + ".html", text);
+    } else if (is("jekyll")) {
+        _write_layout(section + "-" + slug, text);
+    } else if (is("eleventy")) {
+        std::string suffix = slug.starts_with("single-") ? slug.substr(7) : slug;
+        _write_layout(section + "_section_single_" + (suffix.empty() ? "variant" : suffix), text);
+    } else {
+        _write_template(section + "/" + slug + ".html", text);
     }
 }
 
