@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     xvfb xauth x11-utils fonts-dejavu-core
     clang-format
+    python3-bs4
 )
 
 missing=()
