@@ -2,13 +2,14 @@
 // current appearance, everything else the platform's standard icon.
 #pragma once
 
-#include <QAbstractFileIconProvider>
+#include <QFileIconProvider>
 #include <QIcon>
+#include <QMutex>
 #include <QString>
 
 namespace moxal::ui {
 
-class MoxalFileIconProvider : public QAbstractFileIconProvider {
+class MoxalFileIconProvider : public QFileIconProvider {
   public:
     // `icon_dir` holds "folder_dark.svg" and "folder_light.svg"; by default
     // the UI's compiled-in icon folder.
@@ -17,16 +18,18 @@ class MoxalFileIconProvider : public QAbstractFileIconProvider {
     // Reloads the folder icon when the appearance changes.
     void set_dark(bool dark);
     bool is_dark() const { return dark_; }
-    const QIcon& folder_icon() const { return folder_icon_; }
+    QIcon folder_icon() const;
 
     QIcon icon(const QFileInfo& info) const override;
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
 
   private:
     void load_folder_icon();
 
     QString icon_dir_;
     bool dark_;
+    // The model asks for icons from its reader thread.
+    mutable QMutex mutex_;
     QIcon folder_icon_;
 };
 

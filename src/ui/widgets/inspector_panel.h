@@ -52,6 +52,10 @@ class InspectorPanel : public QWidget {
     void clear_selection();
     // Shows the trimmed text below the form; empty hides the line.
     void set_error(const QString& text);
+    // Sends a payload whose 150 ms pause is still running at once. Call it
+    // before the selection moves to another item, so that the last edit
+    // reaches the item it was made on; set_selection drops a pending one.
+    void flush_pending_payload();
 
     // The Mapping box's current key ("" when it has no entries).
     QString current_key() const;
@@ -76,6 +80,8 @@ class InspectorPanel : public QWidget {
     QLabel* empty_label() const { return empty_label_; }
     QWidget* form() const { return form_; }
     QTextBrowser* summary_body() const { return summary_body_; }
+    // The summary as shown (lines joined by "\n"); empty when hidden.
+    QString summary_text() const;
     QTimer* emission_timer() const { return emit_timer_; }
 
   signals:

@@ -32,6 +32,11 @@ class JunkFilterProxyModel : public QSortFilterProxyModel {
     void set_allowed_paths(const QStringList& paths);
     QStringList allowed_paths() const { return allowed_paths_; }
 
+    // The folder the tree is rooted at. It and the folders above it are
+    // always accepted, so the tree stays rooted there even when the folder's
+    // own name is a hidden one or the filter matches nothing below it.
+    void set_root_path(const QString& path);
+
   protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
 
@@ -40,8 +45,11 @@ class JunkFilterProxyModel : public QSortFilterProxyModel {
     bool is_allowed(const QString& path, bool is_dir) const;
     static bool is_junk(const QString& name, bool is_dir);
 
+    bool is_root_or_above(const QString& path) const;
+
     QString filter_text_;
     QStringList allowed_paths_;
+    QString root_path_;
 };
 
 }  // namespace moxal::ui

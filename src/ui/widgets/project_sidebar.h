@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QFileSystemModel;
 class QLineEdit;
@@ -60,7 +61,7 @@ class ProjectSidebar : public QWidget {
     QTreeView* tree() const { return tree_; }
     QFileSystemModel* file_model() const { return model_; }
     JunkFilterProxyModel* proxy_model() const { return proxy_; }
-    MoxalFileIconProvider* icon_provider() const { return icon_provider_; }
+    MoxalFileIconProvider* icon_provider() const { return icon_provider_.get(); }
 
   signals:
     // The current tree item became a file.
@@ -78,6 +79,8 @@ class ProjectSidebar : public QWidget {
   private:
     void build_ui();
     void build_tree();
+    void attach_model();
+    void detach_model();
     void _on_current_changed(const QModelIndex& current);
     void _on_theme_changed(bool dark);
     void root_tree_at(const QString& folder);
@@ -93,7 +96,8 @@ class ProjectSidebar : public QWidget {
     QTreeView* tree_ = nullptr;
     QFileSystemModel* model_ = nullptr;
     JunkFilterProxyModel* proxy_ = nullptr;
-    MoxalFileIconProvider* icon_provider_ = nullptr;
+    // Outlives the model, whose reader thread asks it for icons.
+    std::unique_ptr<MoxalFileIconProvider> icon_provider_;
 };
 
 }  // namespace moxal::ui
