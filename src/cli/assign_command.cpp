@@ -41,13 +41,13 @@ struct AssignArgs {
 };
 
 // One --field KEY=VALUE, typed as the inspector sends it.
-void add_field(Json& fields, const std::string& spec) {
-    std::size_t eq = spec.find('=');
-    std::string key = text::trim(spec.substr(0, eq));
+void add_field(Json& fields, const std::string& given) {
+    std::size_t eq = given.find('=');
+    std::string key = text::trim(given.substr(0, eq));
     if (eq == std::string::npos) {
-        throw Error("--field needs KEY=VALUE, got '" + spec + "'");
+        throw Error("--field needs KEY=VALUE, got '" + given + "'");
     }
-    std::string value = text::trim(spec.substr(eq + 1));
+    std::string value = text::trim(given.substr(eq + 1));
     if (kTextFields.contains(key)) {
         fields[key] = value;
         return;

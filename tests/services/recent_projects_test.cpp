@@ -56,7 +56,7 @@ TEST_F(RecentProjects, NormalisingKeepsOnlyProjectPaths) {
     EXPECT_EQ(prefs.get("recent_projects"), QJsonValue(stored));  // stored value untouched
 }
 
-TEST_F(RecentProjects, SpecListGivesOneEntry) {
+TEST_F(RecentProjects, MixedStoredListGivesOneEntry) {
     prefs.set("recent_projects", QJsonArray{"/p/only.moxalproj", QJsonObject{{"name", "x"}},
                                             QJsonObject{{"path", "/p/other.zip"}}, 7});
     EXPECT_EQ(prefs.get_recent_projects(),
