@@ -55,6 +55,8 @@ Json AssignmentPayload::to_json() const {
 }
 
 InspectorPanel::InspectorPanel(QWidget* parent) : QWidget(parent) {
+    // Lets the style sheet paint the panel's background.
+    setAttribute(Qt::WA_StyledBackground, true);
     qRegisterMetaType<AssignmentPayload>();
     emit_timer_ = new QTimer(this);
     emit_timer_->setSingleShot(true);

@@ -80,6 +80,8 @@ bool PreviewPanel::is_image_path(const QString& path) {
 }
 
 PreviewPanel::PreviewPanel(Preferences* prefs, QWidget* parent) : QWidget(parent) {
+    // Lets the style sheet paint the panel's background.
+    setAttribute(Qt::WA_StyledBackground, true);
     const QString mode = pref_text(prefs, "theme_mode").toLower();
     const bool dark = mode != QLatin1String("light");  // "system" and others count as dark
 

@@ -61,6 +61,8 @@ const QStringList& ProjectSidebar::engine_labels() {
 ProjectSidebar::ProjectSidebar(ThemeController* theme, QWidget* parent)
     : QWidget(parent),
       icon_provider_(std::make_unique<MoxalFileIconProvider>(theme && theme->current_dark())) {
+    // Lets the style sheet paint the panel's background.
+    setAttribute(Qt::WA_StyledBackground, true);
     build_ui();
     build_tree();
     if (theme != nullptr) {
