@@ -75,3 +75,18 @@ shoot start-light-recent light yes
 shoot start-dark-recent dark yes
 shoot start-light-empty light no
 shoot start-dark-empty dark no
+
+# The main window on the example project, a landing page selected so that the
+# editor and the inspector are filled.
+probe="$bin/moxal-main-window-probe"
+[ -x "$probe" ] || { echo "missing $probe (build it first)" >&2; exit 1; }
+shoot_main() {  # output-name theme
+    local home="$work/home-$1"
+    write_prefs "$home" "$2" no
+    HOME="$home" xvfb-run -a -s "-screen 0 1280x800x24" \
+        "$probe" shot "$work/projects/moxal-demo.moxalproj" launch.html "$out/$1.png"
+    echo "wrote $out/$1.png"
+}
+
+shoot_main main-light light
+shoot_main main-dark dark
