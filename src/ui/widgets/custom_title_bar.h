@@ -4,14 +4,14 @@
 // asked for.
 #pragma once
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 
 class QHBoxLayout;
-class QLabel;
-class QMenuBar;
-class QAbstractButton;
 class QToolButton;
 
 namespace moxal::ui {
