@@ -199,6 +199,40 @@ class MainWindowLifecycleTest : public QObject {
         QCOMPARE(status(window), "Cannot save: a folder exists at " + blocked + ".");
     }
 
+    void saveAsProposesTheProjectNameInTheDefaultFolder() {
+        Json record = read_json(example_->folder + "/project.json");
+        record["name"] = "a/b";
+        write_json_file(ui::to_fs_path(example_->folder + "/project.json"), record);
+        context_->prefs()->set("default_save_dir", dir_.path());
+        WindowUnderTest window(*context_);
+        window->open_project_folder(example_->folder);
+        QString proposed;
+        DialogAnswers answers({[&](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }});
+        window->onSaveProjectAs();
+        QCOMPARE(answers.answered(), 1);
+        QCOMPARE(proposed, dir_.path() + "/a-b.moxalproj");
+        QVERIFY(!window->session().package_path());  // cancelled: nothing bound
+    }
+
+    void newProjectCreatesAPackageAndOpensIt() {
+        context_->prefs()->set("default_engine", "hugo");
+        WindowUnderTest window(*context_);
+        DialogAnswers answers({choose_file(dir_.path() + "/Fresh.txt")});
+        window->onNewProject();
+        QCOMPARE(answers.titles(), QStringList{"Create New Project"});
+        const QString target = dir_.path() + "/Fresh.moxalproj";
+        QVERIFY(package::is_moxalproj_package(ui::to_fs_path(target)));
+        QCOMPARE(status(window), "Loaded project: " + target);
+        QCOMPARE(ui::from_fs_path(*window->session().package_path()), target);
+        const QString working = ui::from_fs_path(*window->session().working_dir());
+        QCOMPARE(read_json(working + "/project.json")["name"], Json("Fresh"));
+        QCOMPARE(read_json(working + "/manifest.json")["engine"], Json("hugo.v0_146_plus"));
+        QCOMPARE(window->projectSidebar()->engine_select()->currentText(), QString("Hugo"));
+    }
+
     void saveWithoutAProjectSaysSo() {
         WindowUnderTest window(*context_);
         window->onSaveProject();
