@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 
+#include "app/moxal_application.h"
 #include "main_window_fixtures.h"
 #include "ui/widgets/custom_combo_box.h"
 #include "ui/widgets/inspector_panel.h"
@@ -41,6 +42,21 @@ class MainWindowLifecycleTest : public QObject {
     void cleanup() {
         example_.reset();
         context_.reset();
+    }
+
+    void applicationHandsOverToTheMainWindow() {
+        MoxalApplication app(qApp);  // the preferences of the test's home folder
+        app.run();
+        app._launch_main_window(example_->package);
+        auto* window = qobject_cast<ui::MainWindow*>(app.window());
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!app.startup());
+        QCOMPARE(ui::from_fs_path(*window->session().package_path()), example_->package);
+        QCOMPARE(ui::pref_text(app.prefs(), "last_project_path"), example_->package);
+        const QString working = ui::from_fs_path(*window->session().working_dir());
+        window->close();
+        QVERIFY(!QFileInfo::exists(working));
     }
 
     void packageOpensIntoAWorkingFolderThatGoesAwayOnNextOpenAndOnClose() {
