@@ -58,7 +58,7 @@ PY
 shoot() {  # output-name theme with_recent
     local home="$work/home-$1"
     write_prefs "$home" "$2" "$3"
-    HOME="$home" xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    HOME="$home" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
         "$0/moxal" & app=$!
         for _ in $(seq 100); do
             id=$(xwininfo -name Moxal 2>/dev/null | awk "/Window id:/ {print \$4}")
