@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "ui/theme/theme_controller.h"
 #include "ui/widgets/custom_combo_box.h"
 #include "ui/widgets/file_icon_provider.h"
 #include "ui/widgets/junk_filter_proxy_model.h"
@@ -225,6 +226,15 @@ class SidebarTest : public QObject {
 
         MoxalFileIconProvider missing(false, dir_->path());
         QVERIFY(missing.folder_icon().isNull());
+    }
+
+    void sidebar_switches_folder_icons_with_the_theme() {
+        ThemeController theme(qApp);
+        ProjectSidebar sidebar(&theme);
+        QVERIFY(!sidebar.icon_provider()->is_dark());
+        emit theme.themeChanged(true);
+        QVERIFY(sidebar.icon_provider()->is_dark());
+        QCOMPARE(sidebar.file_model()->iconProvider(), sidebar.icon_provider());
     }
 
   private:
