@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/custom_combo_box.h"
-#include "ui/widgets/inspector_field_specs.h"
+#include "ui/widgets/inspector_rows.h"
 
 namespace moxal::ui {
 
@@ -125,13 +125,13 @@ QWidget* InspectorPanel::build_fields_section() {
     connect(mapping_box_, &QComboBox::currentIndexChanged, this,
             &InspectorPanel::_on_widget_changed);
 
-    for (const inspector::TextFieldSpec& spec : inspector::text_field_specs()) {
+    for (const inspector::TextFieldRow& row : inspector::text_field_rows()) {
         auto* edit = new QLineEdit(section);
-        edit->setPlaceholderText(spec.placeholder);
-        text_fields_.insert(spec.key, edit);
-        fields_layout_->addRow(row_label(spec.label, section), edit);
+        edit->setPlaceholderText(row.placeholder);
+        text_fields_.insert(row.key, edit);
+        fields_layout_->addRow(row_label(row.label, section), edit);
         connect(edit, &QLineEdit::textChanged, this, &InspectorPanel::_on_widget_changed);
-        if (QLatin1String(spec.key) == QLatin1String(inspector::kSectionBoxAfter)) {
+        if (QLatin1String(row.key) == QLatin1String(inspector::kSectionBoxAfter)) {
             section_box_ = new ChevronComboBox(section);
             fields_layout_->addRow(row_label("Section", section), section_box_);
             connect(section_box_, &QComboBox::currentIndexChanged, this,
@@ -145,9 +145,9 @@ QWidget* InspectorPanel::build_toggles_section() {
     auto* section = new QWidget(form_);
     section->setObjectName("InspectorToggles");
     toggles_layout_ = section_form(section, 4, 6);
-    for (const inspector::ToggleSpec& spec : inspector::toggle_specs()) {
-        auto* box = new QCheckBox(spec.text, section);
-        toggles_.insert(spec.key, box);
+    for (const inspector::ToggleRow& row : inspector::toggle_rows()) {
+        auto* box = new QCheckBox(row.text, section);
+        toggles_.insert(row.key, box);
         toggles_layout_->addRow(box);
         connect(box, &QCheckBox::toggled, this, &InspectorPanel::_on_widget_changed);
     }

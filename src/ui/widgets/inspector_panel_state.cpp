@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "ui/widgets/custom_combo_box.h"
-#include "ui/widgets/inspector_field_specs.h"
 #include "ui/widgets/inspector_panel.h"
+#include "ui/widgets/inspector_rows.h"
 
 namespace moxal::ui {
 
@@ -28,16 +28,16 @@ const Json* field_value(const Json& fields, const char* key) {
 }
 
 // The text a line edit shows for a field; null counts as empty.
-QString field_display_text(const Json& fields, const inspector::TextFieldSpec& spec) {
-    const Json* value = field_value(fields, spec.key);
+QString field_display_text(const Json& fields, const inspector::TextFieldRow& row) {
+    const Json* value = field_value(fields, row.key);
     QString text;
     if (value != nullptr && value->is_string()) {
         text = qstr(value->get<std::string>());
     } else if (value != nullptr && !value->is_null()) {
         text = qstr(value->dump());
     }
-    if (value == nullptr || (text.isEmpty() && spec.fallback[0] != '\0')) {
-        return spec.fallback;
+    if (value == nullptr || (text.isEmpty() && row.fallback[0] != '\0')) {
+        return row.fallback;
     }
     return text;
 }
@@ -110,13 +110,13 @@ void InspectorPanel::fill_section_box(const assignment::ItemSelection& selection
 }
 
 void InspectorPanel::fill_fields(const Json& fields) {
-    for (const inspector::TextFieldSpec& spec : inspector::text_field_specs()) {
-        text_fields_.value(spec.key)->setText(field_display_text(fields, spec));
+    for (const inspector::TextFieldRow& row : inspector::text_field_rows()) {
+        text_fields_.value(row.key)->setText(field_display_text(fields, row));
     }
-    for (const inspector::ToggleSpec& spec : inspector::toggle_specs()) {
-        const Json* value = field_value(fields, spec.key);
-        toggles_.value(spec.key)->setChecked(value == nullptr ? spec.checked_when_absent
-                                                              : json_truthy(*value));
+    for (const inspector::ToggleRow& row : inspector::toggle_rows()) {
+        const Json* value = field_value(fields, row.key);
+        toggles_.value(row.key)->setChecked(value == nullptr ? row.checked_when_absent
+                                                             : json_truthy(*value));
     }
 }
 

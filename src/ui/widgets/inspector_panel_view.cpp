@@ -9,8 +9,8 @@
 
 #include "core/summary_templates.h"
 #include "ui/widgets/custom_combo_box.h"
-#include "ui/widgets/inspector_field_specs.h"
 #include "ui/widgets/inspector_panel.h"
+#include "ui/widgets/inspector_rows.h"
 
 namespace moxal::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/inspector_field_specs.h"
+#include "ui/widgets/inspector_rows.h"
 
 #include <QHash>
 #include <functional>
@@ -65,8 +65,8 @@ const QHash<QString, Rule>& visibility_rules() {
 
 }  // namespace
 
-const std::vector<TextFieldSpec>& text_field_specs() {
-    static const std::vector<TextFieldSpec> specs = {
+const std::vector<TextFieldRow>& text_field_rows() {
+    static const std::vector<TextFieldRow> rows = {
         {"Pelican static dir", "pelicanStaticDir", "theme", ""},
         {"Jekyll name", "name", "Blog", ""},
         {"Pelican target", "pelicanTarget", "article", ""},
@@ -85,11 +85,11 @@ const std::vector<TextFieldSpec>& text_field_specs() {
         {"Post type slug", "postTypeSlug", "episodes", ""},
         {"Supports", "supports", "title, editor, thumbnail", ""},
     };
-    return specs;
+    return rows;
 }
 
-const std::vector<ToggleSpec>& toggle_specs() {
-    static const std::vector<ToggleSpec> specs = {
+const std::vector<ToggleRow>& toggle_rows() {
+    static const std::vector<ToggleRow> rows = {
         {"Copy subdirectories", "copySubdirs", true},
         {"Generate index", "index", false},
         {"Use for all sections", "useForAllSections", false},
@@ -102,7 +102,7 @@ const std::vector<ToggleSpec>& toggle_specs() {
         {"Has archive", "hasArchive", false},
         {"Use Block Editor", "showInRest", false},
     };
-    return specs;
+    return rows;
 }
 
 bool is_row_visible(const QString& field, const VisibilityContext& context) {

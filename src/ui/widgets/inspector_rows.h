@@ -9,7 +9,7 @@
 
 namespace moxal::ui::inspector {
 
-struct TextFieldSpec {
+struct TextFieldRow {
     const char* label;
     const char* key;
     const char* placeholder;
@@ -18,7 +18,7 @@ struct TextFieldSpec {
     const char* fallback;
 };
 
-struct ToggleSpec {
+struct ToggleRow {
     const char* text;
     const char* key;
     bool checked_when_absent;
@@ -30,8 +30,8 @@ inline constexpr char kLayoutSectionKey[] = "layoutSection";
 inline constexpr char kSectionBoxAfter[] = "slug";
 
 // Text rows and check boxes, in display order.
-const std::vector<TextFieldSpec>& text_field_specs();
-const std::vector<ToggleSpec>& toggle_specs();
+const std::vector<TextFieldRow>& text_field_rows();
+const std::vector<ToggleRow>& toggle_rows();
 
 // What decides a row's visibility.
 struct VisibilityContext {
