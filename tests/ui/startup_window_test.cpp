@@ -224,6 +224,11 @@ class StartupWindowTest : public QObject {
             QCOMPARE(field.left(), first_x);
             QCOMPARE(field.width(), last_x - first_x + 1 - 15);
             QVERIFY(last_in_row >= 1);
+            window._notify("Notice");
+            const QRect notice(window.notice_label()->mapTo(panel, QPoint(0, 0)),
+                               window.notice_label()->size());
+            QCOMPARE(notice.left(), field.left());
+            QCOMPARE(notice.width(), field.width());
         }
     }
 

@@ -263,6 +263,19 @@ class ThemeTest : public QObject {
         }
     }
 
+    void palette_follows_the_tokens() {
+        for (bool dark : {false, true}) {
+            ThemeManager manager(dark, false);
+            manager.apply_theme(qApp, dark);
+            const QPalette palette = QApplication::palette();
+            QCOMPARE(palette.color(QPalette::Window), QColor(manager.token("bg-default")));
+            QCOMPARE(palette.color(QPalette::Base), QColor(manager.token("bg-panel")));
+            QCOMPARE(palette.color(QPalette::Text), QColor(manager.token("text-primary")));
+            QCOMPARE(palette.color(QPalette::Link), QColor("#2186EB"));
+            QCOMPARE(palette.color(QPalette::Window).lightness() < 128, dark);
+        }
+    }
+
     void font_family_token_uses_the_application_property() {
         ThemeManager manager(false, false);
         qApp->setProperty("moxal_preferred_font_family", "Fira Code");

@@ -164,7 +164,50 @@ void ThemeManager::apply_theme(QApplication* app, bool dark, std::optional<bool>
     apply(app);
 }
 
+QPalette ThemeManager::palette_from_tokens(const TokenList& tokens) {
+    auto color = [&tokens](const char* name) {
+        for (const auto& [key, value] : tokens) {
+            if (key == QLatin1String(name)) {
+                return QColor(value);
+            }
+        }
+        return QColor();
+    };
+    QPalette palette;
+    const struct {
+        QPalette::ColorRole role;
+        const char* token;
+    } roles[] = {
+        {QPalette::Window, "bg-default"},
+        {QPalette::WindowText, "text-primary"},
+        {QPalette::Base, "bg-panel"},
+        {QPalette::AlternateBase, "bg-subtle"},
+        {QPalette::Text, "text-primary"},
+        {QPalette::Button, "bg-panel"},
+        {QPalette::ButtonText, "text-primary"},
+        {QPalette::ToolTipBase, "bg-panel"},
+        {QPalette::ToolTipText, "text-primary"},
+        {QPalette::PlaceholderText, "text-disabled"},
+        {QPalette::Highlight, "primary"},
+        {QPalette::Link, "primary"},
+        {QPalette::LinkVisited, "primary-active"},
+        {QPalette::Mid, "border-default"},
+        {QPalette::Dark, "border-strong"},
+        {QPalette::Light, "bg-hover"},
+    };
+    for (const auto& entry : roles) {
+        palette.setColor(entry.role, color(entry.token));
+    }
+    palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    palette.setColor(QPalette::BrightText, QColor(Qt::white));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, color("text-disabled"));
+    }
+    return palette;
+}
+
 void ThemeManager::apply(QApplication* app) {
+    QApplication::setPalette(palette_from_tokens(tokens_));
     app->setStyleSheet(compose_style_sheet());
     if (!menu_filter_) {
         menu_filter_ = std::make_unique<MenuIconTintFilter>();

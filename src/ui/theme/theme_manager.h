@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPalette>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ class ThemeManager {
     static QString font_family_list(const QString& preferred, const QString& system_family);
     // The joined, unsubstituted style-sheet text for one appearance.
     static QString read_style_sheet_files(bool dark);
+    // A palette in the token colours, for what style sheets cannot reach
+    // (link colours, dialogs, palette-driven widget code).
+    static QPalette palette_from_tokens(const TokenList& tokens);
 
   private:
     void _load_tokens();

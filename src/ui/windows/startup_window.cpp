@@ -167,11 +167,17 @@ QWidget* StartupWindow::build_right_panel() {
                        QLineEdit::LeadingPosition);
     search_layout->addWidget(search_);
     connect(search_, &QLineEdit::textChanged, this, &StartupWindow::_filter_recent_projects);
-    notice_ = named_label(QString(), QStringLiteral("StartupNotice"), banner);
+    // The notice sits in a row of its own that follows the search row's
+    // margins, so both line up with the cards.
+    notice_row_ = named_widget(QStringLiteral("StartupNoticeRow"), banner);
+    auto* notice_layout = new QHBoxLayout(notice_row_);
+    notice_layout->setContentsMargins(0, 0, 0, 0);
+    notice_ = named_label(QString(), QStringLiteral("StartupNotice"), notice_row_);
     notice_->setWordWrap(true);
+    notice_layout->addWidget(notice_);
     notice_->hide();
     banner_column->addWidget(search_row_);
-    banner_column->addWidget(notice_);
+    banner_column->addWidget(notice_row_);
     column->addWidget(banner);
 
     list_ = new QListWidget(right_panel_);
@@ -268,19 +274,12 @@ void StartupWindow::_sync_search_width() {
     // Item positions must reflect the list's current width, not the layout
     // the list has scheduled for later.
     list_->doItemsLayout();
-    const int spacing = list_->spacing();
-    int viewport_width = list_->viewport()->width();
-    if (list_->verticalScrollBar()->isVisible()) {
-        viewport_width -= list_->verticalScrollBar()->sizeHint().width();
-    }
-    const int columns =
-        std::max(1, (std::max(1, viewport_width) + spacing) / (grid.width() + spacing));
-
     int left = 0;
-    int width = columns * grid.width() + (columns - 1) * spacing;
-    // The row the list actually laid out decides, so that the field ends
-    // with the last card of the first row even when a scroll bar narrows the
-    // estimate above.
+    int width = grid.width();
+    // The first row as the list laid it out decides. (Estimating the columns
+    // from the viewport width with the item spacing added per column comes
+    // out one short whenever the scroll bar shows, because grid cells carry
+    // no spacing; the field then ended one card early.)
     const QList<QRect> row = first_row_rects();
     if (!row.isEmpty() && row.first().isValid()) {
         const int row_x = search_row_->mapTo(right_panel_, QPoint(0, 0)).x();
@@ -293,7 +292,10 @@ void StartupWindow::_sync_search_width() {
     // At least 120 pixels, but never wider than the row to the right of the
     // offset.
     width = std::min(std::max(width, 120), std::max(1, row_width - left));
-    search_row_->layout()->setContentsMargins(left, 0, std::max(0, row_width - left - width), 0);
+    const QMargins margins(left, 0, std::max(0, row_width - left - width), 0);
+    search_row_->layout()->setContentsMargins(margins);
+    // Without cards the notice takes the whole row.
+    notice_row_->layout()->setContentsMargins(list_->count() > 0 ? margins : QMargins());
     search_->setFixedWidth(width);
 }
 

@@ -88,6 +88,7 @@ class StartupWindow : public FramelessWindow {
     QWidget* right_panel_ = nullptr;
     QWidget* search_row_ = nullptr;
     QLineEdit* search_ = nullptr;
+    QWidget* notice_row_ = nullptr;
     QLabel* notice_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* empty_ = nullptr;
