@@ -52,13 +52,8 @@ Json ProjectAccess::manifest() const {
 }
 
 fs::path ProjectAccess::resolve(const std::string& value) const {
-    std::string trimmed = text::trim(value);
-    bool relative = !trimmed.empty() && trimmed != "~" && !trimmed.starts_with("~/") &&
-                    !fs::path(trimmed).is_absolute();
-    if (is_package() && relative) {
-        return (dir_ / value).lexically_normal();
-    }
-    return resolve_project_path_value(dir_, value);
+    return is_package() ? resolve_packaged_input_value(dir_, value)
+                        : resolve_project_path_value(dir_, value);
 }
 
 fs::path ProjectAccess::source_root(const Json& manifest) const {
@@ -73,15 +68,7 @@ void ProjectAccess::save() const {
 }
 
 fs::path output_beside_package(const fs::path& package_file, const std::string& output_value) {
-    fs::path folder = fs::absolute(package_file).parent_path();
-    std::string value = text::trim(output_value);
-    if (value.empty()) {
-        return folder;
-    }
-    if (value == "~" || value.starts_with("~/") || fs::path(value).is_absolute()) {
-        return resolve_project_path_value(folder, value);
-    }
-    return (folder / value).lexically_normal();
+    return resolve_packaged_output_value(package_file, output_value);
 }
 
 }  // namespace moxal::cli

@@ -18,7 +18,9 @@ Json Project::to_json() const {
     return data;
 }
 
-void Project::save(const fs::path& path) const { write_json_file(path, to_json()); }
+void Project::save(const fs::path& path) const {
+    write_json_file(path, to_json());
+}
 
 namespace {
 
@@ -92,6 +94,34 @@ fs::path resolve_project_path_value(const fs::path& project_dir, std::string_vie
         return inside.lexically_normal();
     }
     return (dir.parent_path() / candidate).lexically_normal();
+}
+
+namespace {
+
+bool is_relative_value(std::string_view value) {
+    std::string_view v = text::trim_view(value);
+    return !v.empty() && v != "~" && !v.starts_with("~/") && !v.starts_with("~\\") &&
+           !fs::path(v).is_absolute();
+}
+
+}  // namespace
+
+fs::path resolve_packaged_input_value(const fs::path& working_dir, std::string_view value) {
+    if (is_relative_value(value)) {
+        return (fs::absolute(working_dir) / fs::path(value)).lexically_normal();
+    }
+    return resolve_project_path_value(working_dir, value);
+}
+
+fs::path resolve_packaged_output_value(const fs::path& package_file, std::string_view value) {
+    fs::path folder = fs::absolute(package_file).parent_path();
+    if (is_relative_value(value)) {
+        return (folder / fs::path(value)).lexically_normal();
+    }
+    if (text::trim_view(value).empty()) {
+        return folder;
+    }
+    return resolve_project_path_value(folder, value);
 }
 
 }  // namespace moxal

@@ -33,6 +33,16 @@ struct Project {
 std::filesystem::path resolve_project_path_value(const std::filesystem::path& project_dir,
                                                  std::string_view value);
 
+// The same rules for a project opened from a package, whose folder is a
+// temporary working copy: its parent says nothing about the project, so a
+// relative input value stays inside the working folder, and a relative output
+// value is taken beside the package file, where the user finds the theme.
+// ("~" and absolute values resolve as above.)
+std::filesystem::path resolve_packaged_input_value(const std::filesystem::path& working_dir,
+                                                   std::string_view value);
+std::filesystem::path resolve_packaged_output_value(const std::filesystem::path& package_file,
+                                                    std::string_view value);
+
 // The user's home folder ($HOME, or the platform's equivalent).
 std::filesystem::path home_folder();
 

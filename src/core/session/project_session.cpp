@@ -138,13 +138,27 @@ std::string ProjectSession::raw_path_value(std::string_view key) const {
     return value;
 }
 
+bool ProjectSession::is_working_copy() const {
+    return project_dir_ && working_dir_ && package_path_ && *working_dir_ == *project_dir_;
+}
+
 fs::path ProjectSession::input_path() const {
-    return project_dir_ ? resolve_project_path_value(*project_dir_, raw_input_value()) : fs::path();
+    if (!project_dir_) {
+        return fs::path();
+    }
+    // A package's working folder is a temporary copy: relative folders stay
+    // inside it (input) or beside the package file (output), never in the
+    // system's temporary folder.
+    return is_working_copy() ? resolve_packaged_input_value(*project_dir_, raw_input_value())
+                             : resolve_project_path_value(*project_dir_, raw_input_value());
 }
 
 fs::path ProjectSession::output_path() const {
-    return project_dir_ ? resolve_project_path_value(*project_dir_, raw_output_value())
-                        : fs::path();
+    if (!project_dir_) {
+        return fs::path();
+    }
+    return is_working_copy() ? resolve_packaged_output_value(*package_path_, raw_output_value())
+                             : resolve_project_path_value(*project_dir_, raw_output_value());
 }
 
 fs::path ProjectSession::recent_path() const {

@@ -126,6 +126,9 @@ class ProjectSession {
     int package_writes() const { return package_writes_; }
 
   private:
+    // True while the folder being edited is the working copy of a package.
+    bool is_working_copy() const;
+
     std::string raw_path_value(std::string_view key) const;
     void load_manifest(const fs::path& folder, const fs::path& input);
     std::optional<fs::path> rename_folder(const std::string& name, RenameResult& result);

@@ -32,6 +32,9 @@ void MainWindow::onProjectFileSelected(const QString& path) {
 }
 
 void MainWindow::onProjectItemSelected(const QString& path, bool is_dir) {
+    // An edit still waiting for its 150 ms pause belongs to the item that was
+    // selected when it was made: send it before the selection moves on.
+    inspector_->flush_pending_payload();
     show_selection(session_.select_item(to_fs_path(path), is_dir));
 }
 

@@ -297,5 +297,31 @@ TEST_F(ProjectSessionTest, ConversionPlanAndItsRefusals) {
               "Convert failed: manifest.json not found in " + folder_.string() + ".");
 }
 
+TEST_F(ProjectSessionTest, PackagedRelativeFoldersNeverResolveInTheTemporaryFolder) {
+    // A package stores no empty folders, so a new project's "input" and
+    // "output" are missing from its working copy. They must not resolve
+    // beside the working folder, in the shared temporary folder.
+    fs::path blank = temp_.path() / "blank";
+    fs::create_directories(blank / "input");
+    fs::create_directories(blank / "output");
+    write_json_file(blank / "project.json", Json{{"name", "Blank"},
+                                                 {"inputPath", "input"},
+                                                 {"outputPath", "output"},
+                                                 {"generatorType", "hugo"}});
+    write_json_file(blank / "manifest.json", Json{{"engine", "hugo.v0_146_plus"}});
+    fs::path pack = temp_.path() / "out" / "blank.moxalproj";
+    package::write_moxalproj_package(blank, pack);
+
+    ProjectSession session;
+    ASSERT_EQ(session.open(pack), LoadStatus::Loaded);
+    fs::path working = *session.working_dir();
+    EXPECT_FALSE(fs::exists(working / "input"));
+    EXPECT_EQ(session.input_path(), working / "input");
+    EXPECT_EQ(session.output_path(), temp_.path() / "out" / "output")
+        << "the theme lands beside the package, where the user finds it";
+    ConversionPlan plan = session.plan_conversion();
+    EXPECT_EQ(plan.project.outputPath, (temp_.path() / "out" / "output").string());
+}
+
 }  // namespace
 }  // namespace moxal::session
