@@ -8,6 +8,7 @@
 #include "cli/project_access.h"
 #include "core/conversion.h"
 #include "core/project.h"
+#include "core/util/text.h"
 #include "services/logger.h"
 
 namespace moxal::cli {
@@ -37,7 +38,7 @@ const char* kHelp =
     "                   exists, else manifest.json in the input folder)\n"
     "  --engine KEY     engine for this run instead of generatorType\n"
     "  --output DIR     output folder instead of outputPath\n"
-    "  --quiet          print no progress lines\n"
+    "  --quiet          print no progress lines (a failure still prints its reason)\n"
     "  -h, --help       show this help\n\n"
     "Exit status: 0 when the conversion finished, 1 when it failed.\n";
 
@@ -123,9 +124,19 @@ int run_convert(const Args& args) {
     if (!manifest && fs::is_regular_file(options.project_dir / "manifest.json", ec)) {
         manifest = options.project_dir / "manifest.json";
     }
-    Logger logger;
-    ThemeConverter converter(options.quiet ? nullptr : &logger);
-    return converter.convert(project, manifest) ? 0 : 1;
+    if (!options.quiet) {
+        Logger logger;
+        return ThemeConverter(&logger).convert(project, manifest) ? 0 : 1;
+    }
+    // Quiet: no progress lines, but a failure still says why, on stderr.
+    RecordingLogger recorder;
+    if (ThemeConverter(&recorder).convert(project, manifest)) {
+        return 0;
+    }
+    std::string_view lines = text::trim_view(recorder.text());
+    std::string_view last = lines.substr(lines.find_last_of('\n') + 1);
+    std::cerr << last.substr(last.starts_with("[INFO] ") ? 7 : 0) << '\n';
+    return 1;
 }
 
 const CommandRegistration registration{{

@@ -38,6 +38,8 @@ TEST_F(ConvertCommand, ReportsTheConversionAndItsResult) {
     result = run_cli({"convert", project().string(), "--quiet"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Unsupported generator type: 'ghost'\n")
+        << "a quiet failure still says why";
 }
 
 TEST_F(ConvertCommand, OptionsOverrideTheProject) {
