@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times `moxal-cli convert` (Hugo engine) on generated annotated templates of
-# N = 10, 100 and 1000 pages, next to a plain `cp -r` of the same template.
-# Usage: convert_bench.sh BUILD_DIR [N...]
+# Times `moxal-cli convert` on generated annotated templates of N = 10, 100
+# and 1000 pages, next to a plain `cp -r` of the same template.
+# Usage: [ENGINE=hugo|jekyll|eleventy|pelican] convert_bench.sh BUILD_DIR [N...]
 # The pages are spread over sections (a list page with a bound loop, a single
 # page with a content body, three extra single layouts each) and landing
 # pages; every page has head, nav, footer and scripts partials and asset URLs,
@@ -15,6 +15,8 @@ sizes=("$@")
 cli="$build_dir/bin/moxal-cli"
 [ -x "$cli" ] || { echo "convert_bench: $cli is not built" >&2; exit 1; }
 RUNS="${RUNS:-3}"
+ENGINE="${ENGINE:-hugo}"
+convert_args=(--engine "$ENGINE" --quiet)
 
 work="$(mktemp -d /tmp/moxal-convert-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -196,6 +198,7 @@ div() { awk -v a="$1" -v b="$2" -v k="${3:-1}" 'BEGIN { printf "%.3f", (b > 0 ? 
 # convert_s replaces the theme of the previous run, as a user's second convert
 # does; fresh_s converts into an empty output folder (the old theme deleted
 # beforehand, untimed). cp_r_s likewise replaces the previous copy.
+echo "engine: $ENGINE"
 printf '%6s %6s %6s %8s | %9s %8s %8s | %9s %8s | %9s %9s | %8s\n' \
     N pages files size_kb convert_s cpu_s fresh_s cp_r_s cpu_s ratio cpu_ratio ms/page
 for n in "${sizes[@]}"; do
@@ -203,10 +206,10 @@ for n in "${sizes[@]}"; do
     pages="$(generate "$project" "$n")"
     files="$(find "$project/input" -type f | wc -l)"
     size_kb="$(du -sk "$project/input" | cut -f1)"
-    "$cli" convert "$project" --quiet >/dev/null || { echo "convert failed for N=$n" >&2; exit 1; }
-    read -r conv conv_cpu < <(best_time "$cli" convert "$project" --quiet)
+    "$cli" convert "$project" "${convert_args[@]}" >/dev/null || { echo "convert failed for N=$n" >&2; exit 1; }
+    read -r conv conv_cpu < <(best_time "$cli" convert "$project" "${convert_args[@]}")
     read -r fresh _ < <(SETUP="rm -rf '$project/output/bench'" \
-        best_time "$cli" convert "$project" --quiet)
+        best_time "$cli" convert "$project" "${convert_args[@]}")
     read -r copy copy_cpu < <(best_time copy_tree "$project/input" "$work/copy$n")
     printf '%6d %6d %6d %8d | %9.3f %8.3f %8.3f | %9.3f %8.3f | %9.2f %9.2f | %8.3f\n' \
         "$n" "$pages" "$files" "$size_kb" "$conv" "$conv_cpu" "$fresh" "$copy" "$copy_cpu" \

@@ -60,13 +60,44 @@ std::string MoxalConverter::_postprocess(const std::string& input) {
     return text;
 }
 
+namespace {
+
+bool mentions_asset_root(std::string_view html) {
+    for (std::string_view prefix : {"assets/", "images/", "img/", "fonts/", "font/"}) {
+        if (text::contains(html, prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string MoxalConverter::_body_pipeline(const std::string& html, bool strip_block_markers) {
-    std::string out = _apply_conditionals(html);
-    out = _apply_loops(out);
-    out = _apply_binds_in_html(out);
-    out = _rewrite_moxal_links(out);
-    out = _rewrite_asset_urls(out);
-    return strip_block_markers ? _strip_all_block_markers(out) : out;
+    // The text comes from the document tree, so it is already in the tree's
+    // written form: a step with nothing to change would parse it and write it
+    // back unchanged. Such steps are left out; the text test is conservative
+    // (a marker name or asset folder anywhere in the text runs the step).
+    std::string out = html;
+    if (text::contains(out, if_attr)) {
+        out = _apply_conditionals(out);
+    }
+    if (text::contains(out, loop_attr)) {
+        out = _apply_loops(out);
+    }
+    if (text::contains(out, bind_attr)) {
+        out = _apply_binds_in_html(out);
+    }
+    if (text::contains(out, link_attr) || text::contains(out, "<a")) {
+        out = _rewrite_moxal_links(out);
+    }
+    if (mentions_asset_root(out)) {
+        out = _rewrite_asset_urls(out);
+    }
+    if (strip_block_markers && text::contains(out, block_attr)) {
+        out = _strip_all_block_markers(out);
+    }
+    return out;
 }
 
 std::string MoxalConverter::_finish(const std::string& main_html) {
