@@ -17,7 +17,7 @@ struct Command {
     std::string synopsis;  // e.g. "html FILE"
     std::string summary;   // one or more lines, shown under the synopsis
     CommandFn run;
-    int order = 100;       // position in the help text
+    int order = 100;  // position in the help text
 };
 
 // Registers a command at static-initialisation time.

@@ -51,7 +51,9 @@ CommandRegistration::CommandRegistration(Command command) {
     command_list().push_back(std::move(command));
 }
 
-const std::vector<Command>& registered_commands() { return command_list(); }
+const std::vector<Command>& registered_commands() {
+    return command_list();
+}
 
 int fail(const std::string& message) {
     std::cerr << "moxal-cli: " << message << '\n';
@@ -87,4 +89,6 @@ int main(int argc, char** argv) {
 
 }  // namespace moxal::cli
 
-int main(int argc, char** argv) { return moxal::cli::main(argc, argv); }
+int main(int argc, char** argv) {
+    return moxal::cli::main(argc, argv);
+}

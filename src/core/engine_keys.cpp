@@ -26,7 +26,9 @@ const EngineInfo* find_engine(std::string_view key) {
     return nullptr;
 }
 
-bool is_engine_key(std::string_view key) { return find_engine(key) != nullptr; }
+bool is_engine_key(std::string_view key) {
+    return find_engine(key) != nullptr;
+}
 
 std::string normalize_engine_key(std::optional<std::string_view> value) {
     std::string key = value ? text::to_lower(text::trim_view(*value)) : std::string();

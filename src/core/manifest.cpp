@@ -11,9 +11,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kPageKeys{
-    "path",          "role",          "scaffold", "landingCategory", "slug", "url",
-    "exposeNavigation", "generatePageBuilderPage", "defaultLandingPage"};
+constexpr std::array<std::string_view, 9> kPageKeys{"path",
+                                                    "role",
+                                                    "scaffold",
+                                                    "landingCategory",
+                                                    "slug",
+                                                    "url",
+                                                    "exposeNavigation",
+                                                    "generatePageBuilderPage",
+                                                    "defaultLandingPage"};
 
 std::optional<std::string> optional_string(const Json& entry, const char* key) {
     auto it = entry.find(key);
@@ -124,9 +130,15 @@ bool PageSpec::is_home() const {
     return r == "home" || r == "front_page" || r == "front-page" || r == "font_page";
 }
 
-bool PageSpec::is_landing() const { return role == "landing_page"; }
-bool PageSpec::is_search() const { return role == "search"; }
-bool PageSpec::is_plain_page() const { return text::to_lower(text::trim_view(role)) == "page"; }
+bool PageSpec::is_landing() const {
+    return role == "landing_page";
+}
+bool PageSpec::is_search() const {
+    return role == "search";
+}
+bool PageSpec::is_plain_page() const {
+    return text::to_lower(text::trim_view(role)) == "page";
+}
 
 Manifest Manifest::from_json(const Json& data) {
     if (!data.is_object()) {
@@ -153,7 +165,9 @@ Manifest Manifest::from_json(const Json& data) {
     return m;
 }
 
-Manifest Manifest::load(const fs::path& path) { return from_json(read_json_file(path)); }
+Manifest Manifest::load(const fs::path& path) {
+    return from_json(read_json_file(path));
+}
 
 const PageSpec* Manifest::home_page() const {
     for (const PageSpec& page : pages) {

@@ -28,9 +28,9 @@ struct PageSpec {
     Json to_json() const;
 
     // Role tests with the comparison rules of each role.
-    bool is_home() const;     // home/front_page/front-page/font_page, trimmed, any case
-    bool is_landing() const;  // exactly "landing_page"
-    bool is_search() const;   // exactly "search"
+    bool is_home() const;        // home/front_page/front-page/font_page, trimmed, any case
+    bool is_landing() const;     // exactly "landing_page"
+    bool is_search() const;      // exactly "search"
     bool is_plain_page() const;  // "page", trimmed, any case
 };
 

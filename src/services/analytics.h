@@ -9,7 +9,7 @@
 namespace moxal {
 
 class AnalyticsManager {
-public:
+  public:
     AnalyticsManager();
     explicit AnalyticsManager(std::ostream& out);
 
@@ -17,7 +17,7 @@ public:
                      const nlohmann::ordered_json& data = nlohmann::ordered_json());
     void flush();
 
-private:
+  private:
     std::ostream* out_;
 };
 

@@ -7,9 +7,15 @@ namespace moxal {
 Logger::Logger() : out_(&std::cout) {}
 Logger::Logger(std::ostream& out) : out_(&out) {}
 
-void Logger::logInfo(std::string_view message) { write_line("[INFO] ", message); }
-void Logger::logError(std::string_view message) { write_line("[ERROR] ", message); }
-void Logger::logDebug(std::string_view message) { write_line("[DEBUG] ", message); }
+void Logger::logInfo(std::string_view message) {
+    write_line("[INFO] ", message);
+}
+void Logger::logError(std::string_view message) {
+    write_line("[ERROR] ", message);
+}
+void Logger::logDebug(std::string_view message) {
+    write_line("[DEBUG] ", message);
+}
 
 void Logger::write_line(std::string_view prefix, std::string_view message) {
     *out_ << prefix << message << '\n';

@@ -10,7 +10,7 @@
 namespace moxal {
 
 class Logger {
-public:
+  public:
     // Writes to standard output.
     Logger();
     // Writes to `out` (tests, the command-line tool's --quiet mode).
@@ -21,23 +21,23 @@ public:
     void logError(std::string_view message);
     void logDebug(std::string_view message);
 
-protected:
+  protected:
     virtual void write_line(std::string_view prefix, std::string_view message);
 
-private:
+  private:
     std::ostream* out_;
 };
 
 // A logger that keeps its lines in memory, for tests and callers that show the
 // messages themselves.
 class RecordingLogger : public Logger {
-public:
+  public:
     const std::string& text() const { return text_; }
 
-protected:
+  protected:
     void write_line(std::string_view prefix, std::string_view message) override;
 
-private:
+  private:
     std::string text_;
 };
 

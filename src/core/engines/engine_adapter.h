@@ -23,7 +23,7 @@ using TextPair = std::pair<std::string, std::string>;
 using AssetRenames = std::map<std::string, std::string>;
 
 class EngineAdapter {
-public:
+  public:
     virtual ~EngineAdapter() = default;
 
     // --- Required --------------------------------------------------------

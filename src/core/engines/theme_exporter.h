@@ -16,7 +16,7 @@ namespace moxal {
 struct Manifest;
 
 class ThemeExporter {
-public:
+  public:
     virtual ~ThemeExporter() = default;
 
     // --- Required --------------------------------------------------------

@@ -8,19 +8,19 @@
 namespace moxal {
 
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A file could not be read, written, copied or removed.
 class FileError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 // A file that must be UTF-8 text is not.
 class Utf8Error : public FileError {
-public:
+  public:
     using FileError::FileError;
 };
 

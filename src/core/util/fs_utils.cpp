@@ -11,7 +11,9 @@ namespace moxal::fs_utils {
 
 namespace {
 
-std::string describe(const fs::path& path) { return path.string(); }
+std::string describe(const fs::path& path) {
+    return path.string();
+}
 
 std::string random_suffix() {
     static std::mt19937_64 rng{std::random_device{}()};
@@ -120,7 +122,8 @@ void copy_file_with_times(const fs::path& src, const fs::path& dst) {
     }
     fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        throw FileError("Cannot copy " + describe(src) + " to " + describe(dst) + ": " + ec.message());
+        throw FileError("Cannot copy " + describe(src) + " to " + describe(dst) + ": " +
+                        ec.message());
     }
     auto perms = fs::status(src, ec).permissions();
     if (!ec) {
@@ -211,7 +214,9 @@ void remove_entry(const fs::path& path) {
 
 }  // namespace
 
-void remove_tree(const fs::path& path) { remove_entry(path); }
+void remove_tree(const fs::path& path) {
+    remove_entry(path);
+}
 
 fs::path make_temp_dir(const fs::path& parent, std::string_view prefix) {
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -41,7 +41,7 @@ std::string_view native_line_end();
 
 // A fresh folder under the system's temporary folder, deleted with the object.
 class TempDir {
-public:
+  public:
     explicit TempDir(std::string_view prefix = "moxal-");
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -50,7 +50,7 @@ public:
     // Keeps the folder on destruction.
     void release() { released_ = true; }
 
-private:
+  private:
     fs::path path_;
     bool released_ = false;
 };

@@ -56,8 +56,8 @@ Regex& Regex::operator=(Regex&&) noexcept = default;
 bool Regex::run(std::string_view subject, size_t offset, unsigned options,
                 RegexMatch* match) const {
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
-    int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                         subject.size(), offset, options, data, nullptr);
+    int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                         offset, options, data, nullptr);
     bool found = rc >= 0;
     if (found && match != nullptr) {
         uint32_t pairs = pcre2_get_ovector_count(data);
@@ -105,7 +105,8 @@ std::vector<RegexMatch> Regex::find_all(std::string_view subject) const {
         if (m.end() == m.start()) {
             // Step over an empty match by one whole code point.
             next = m.end() + 1;
-            while (next < subject.size() && (static_cast<unsigned char>(subject[next]) & 0xC0) == 0x80) {
+            while (next < subject.size() &&
+                   (static_cast<unsigned char>(subject[next]) & 0xC0) == 0x80) {
                 ++next;
             }
         }
@@ -163,7 +164,8 @@ std::string expand_template(std::string_view templ, const RegexMatch& m) {
                 continue;
             }
             std::string_view ref = templ.substr(i + 2, close - i - 2);
-            bool numeric = !ref.empty() && ref.find_first_not_of("0123456789") == std::string_view::npos;
+            bool numeric =
+                !ref.empty() && ref.find_first_not_of("0123456789") == std::string_view::npos;
             out += numeric ? m.group(std::stoul(std::string(ref))) : m.group(ref);
             i = close;
         } else {
@@ -193,8 +195,8 @@ std::vector<std::string> Regex::split(std::string_view subject) const {
 }
 
 int Regex::group_index(std::string_view name) const {
-    int n = pcre2_substring_number_from_name(impl_->code,
-                                             reinterpret_cast<PCRE2_SPTR>(std::string(name).c_str()));
+    int n = pcre2_substring_number_from_name(
+        impl_->code, reinterpret_cast<PCRE2_SPTR>(std::string(name).c_str()));
     return n < 0 ? -1 : n;
 }
 
@@ -225,7 +227,11 @@ bool RegexMatch::matched(size_t index) const {
     return index < spans_.size() && spans_[index].first != npos;
 }
 
-size_t RegexMatch::start(size_t index) const { return matched(index) ? spans_[index].first : npos; }
-size_t RegexMatch::end(size_t index) const { return matched(index) ? spans_[index].second : npos; }
+size_t RegexMatch::start(size_t index) const {
+    return matched(index) ? spans_[index].first : npos;
+}
+size_t RegexMatch::end(size_t index) const {
+    return matched(index) ? spans_[index].second : npos;
+}
 
 }  // namespace moxal

@@ -12,7 +12,7 @@
 namespace moxal {
 
 class RegexMatch {
-public:
+  public:
     static constexpr size_t npos = std::string_view::npos;
 
     // The whole match (group 0) or a capture group; empty when the group did
@@ -25,7 +25,7 @@ public:
     size_t end(size_t index = 0) const;
     size_t group_count() const { return spans_.size(); }
 
-private:
+  private:
     friend class Regex;
     std::string_view subject_;
     std::vector<std::pair<size_t, size_t>> spans_;
@@ -33,7 +33,7 @@ private:
 };
 
 class Regex {
-public:
+  public:
     enum Flags : unsigned {
         None = 0,
         IgnoreCase = 1u << 0,
@@ -72,7 +72,7 @@ public:
     // Escapes every regex metacharacter of `literal`.
     static std::string escape(std::string_view literal);
 
-private:
+  private:
     bool run(std::string_view subject, size_t offset, unsigned options, RegexMatch* match) const;
 
     struct Impl;

@@ -10,9 +10,14 @@ TEST(EngineKeys, NormalizeAcceptsSynonymsCaseAndBlanks) {
         std::optional<std::string_view> in;
         const char* out;
     } cases[] = {
-        {"  WP ", "wordpress"}, {"11ty", "eleventy"}, {"Hugo", "hugo"},
-        {"", "wordpress"},      {std::nullopt, "wordpress"}, {"   ", "wordpress"},
-        {" Ghost ", "ghost"},   {"hugo.v0_146_plus", "hugo.v0_146_plus"},
+        {"  WP ", "wordpress"},
+        {"11ty", "eleventy"},
+        {"Hugo", "hugo"},
+        {"", "wordpress"},
+        {std::nullopt, "wordpress"},
+        {"   ", "wordpress"},
+        {" Ghost ", "ghost"},
+        {"hugo.v0_146_plus", "hugo.v0_146_plus"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(normalize_engine_key(c.in), c.out) << (c.in ? *c.in : "<null>");

@@ -60,7 +60,9 @@ TEST(ProjectDefaults, BuildsNewProjectData) {
     EXPECT_EQ(build_default_project_data(" Site ", std::nullopt)["name"], "Site");
 }
 
-Manifest manifest_from(const char* text) { return Manifest::from_json(Json::parse(text)); }
+Manifest manifest_from(const char* text) {
+    return Manifest::from_json(Json::parse(text));
+}
 
 TEST(Manifest, OnlyEngineGivesEmptyListsAndMappings) {
     Manifest m = manifest_from(R"({"engine": "hugo.v0_146_plus", "themeScreenshot": null})");
@@ -112,8 +114,9 @@ TEST(Manifest, RolesCompareAsTheirRulesSay) {
 
 TEST(Manifest, LoadReadsTheFileAndSectionNamesComeFromTheLastComponent) {
     TempDir dir;
-    write_file_bytes(dir.path() / "manifest.json",
-                     R"({"engine": "hugo", "inputRoot": "site", "folders": [{"path": "content/blog", "role": "section"}]})");
+    write_file_bytes(
+        dir.path() / "manifest.json",
+        R"({"engine": "hugo", "inputRoot": "site", "folders": [{"path": "content/blog", "role": "section"}]})");
     Manifest m = Manifest::load(dir.path() / "manifest.json");
     EXPECT_EQ(m.inputRoot, "site");
     EXPECT_EQ(source_root("/in", m.inputRoot), fs::path("/in/site"));

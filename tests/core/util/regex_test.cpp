@@ -29,10 +29,9 @@ TEST(Regex, ReplacesWithTemplatesAndCallbacks) {
     EXPECT_EQ(re.replace("a@b c@d", "$2:${1}"), "b:a d:c");
     EXPECT_EQ(re.replace("a@b c@d", "${host}", 1), "b c@d");
     EXPECT_EQ(re.replace("x@y", "$$"), "$");
-    EXPECT_EQ(Regex("\\d+").replace("a1b22", [](const RegexMatch& m) {
-                  return "<" + m.str() + ">";
-              }),
-              "a<1>b<22>");
+    EXPECT_EQ(
+        Regex("\\d+").replace("a1b22", [](const RegexMatch& m) { return "<" + m.str() + ">"; }),
+        "a<1>b<22>");
 }
 
 TEST(Regex, HandlesUnicodeEmptyMatchesAndUnmatchedGroups) {

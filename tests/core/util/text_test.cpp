@@ -12,11 +12,11 @@ TEST(Utf8, ValidatesWellFormedAndRejectsMalformedSequences) {
     } cases[] = {
         {"plain ascii", true},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-        {"\xC3", false},                  // truncated two-byte sequence
-        {"\xC0\xAF", false},              // overlong "/"
-        {"\xED\xA0\x80", false},          // surrogate U+D800
-        {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-        {"\x80", false},                  // lone continuation byte
+        {"\xC3", false},              // truncated two-byte sequence
+        {"\xC0\xAF", false},          // overlong "/"
+        {"\xED\xA0\x80", false},      // surrogate U+D800
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\x80", false},              // lone continuation byte
         {"ok\xFF", false},
     };
     for (const auto& c : cases) {
