@@ -1,0 +1,59 @@
+// Handlebars syntax for Publii 0.47 and later: bound fields from Publii's page
+// context, loops over posts and the site's content structure, conditions,
+// partial includes, asset helpers, site routes for page links, ready-made
+// blocks for tag lists and featured images, and where each template goes.
+#pragma once
+
+#include <string>
+
+#include "core/engines/engine_adapter.h"
+
+namespace moxal {
+
+class PubliiAdapter : public EngineAdapter {
+  public:
+    std::string name() const override { return "publii"; }
+    // Inside a Handlebars loop the item is the context, so the loop variable
+    // is not needed.
+    std::string expr_for_bind(const std::string& key,
+                              const std::optional<std::string>& loop_var) override;
+    TextPair loop_open_close(const std::string& section, int count,
+                             const std::optional<std::string>& loop_var) override;
+    std::string include_partial(const std::string& name) override;
+    std::string asset_url_expr(const std::string& path) override;
+    std::string head_title_template() override;
+    std::string out_home_template() override { return "index.hbs"; }
+    std::string out_section_list_template(const std::string& section) override;
+    std::string out_section_single_template(const std::string& section) override;
+    std::string out_landing_template(const std::string& slug) override;
+    std::string wrap_main(const std::string& main_html) override;
+
+    std::optional<TextPair> condition_open_close(const std::string& condition) override;
+    std::optional<std::string> layout_placeholder() override { return "{{{text}}}"; }
+    std::optional<std::string> content_placeholder() override { return "{{{text}}}"; }
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
+    std::optional<std::string> replace_bind_node_for_bind(const std::string& key,
+                                                          html::Node& element) override;
+    std::optional<std::string> moxal_link_url_expr(const std::string& target) override;
+    std::optional<std::string> normalize_href_url_expr(const std::string& href) override;
+    std::optional<std::string> postprocess_output(const std::string& text) override;
+    bool set_asset_renames(const AssetRenames& renames) override;
+    std::optional<std::string> out_search_template() override { return "search.hbs"; }
+
+    const AssetRenames& asset_renames() const { return renames_; }
+
+  private:
+    AssetRenames renames_;
+};
+
+// The Handlebars path of a bound field key (trimmed, lower-cased first).
+std::string publii_bind_path(std::string_view key);
+
+// A site route ("/", "/about/") as a Publii URL; targets that are not
+// root-relative come back unchanged.
+std::string publii_route_url(std::string_view target);
+
+// The URL for a link's href: local page files become site routes.
+std::string publii_href_url(std::string_view href);
+
+}  // namespace moxal
