@@ -1,0 +1,137 @@
+#include "core/engines/publii/publii_page_frame.h"
+
+#include <vector>
+
+#include "core/engines/publii/publii_text.h"
+#include "core/util/regex.h"
+#include "core/util/text.h"
+
+namespace moxal::publii {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> partial_text(const fs::path& partials_dir, std::string_view name) {
+    fs::path file = partials_dir / (std::string(name) + ".hbs");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return std::nullopt;
+    }
+    return try_read_text(file).value_or("");
+}
+
+// A navigation partial with real markup, else any that exists.
+std::string navigation_partial(const fs::path& partials_dir) {
+    for (std::string_view name : {"navbar", "nav"}) {
+        std::optional<std::string> content = partial_text(partials_dir, name);
+        if (!content) {
+            continue;
+        }
+        std::string trimmed = text::trim(*content);
+        if (!trimmed.empty() && trimmed != "<header></header>" && trimmed != "<header>") {
+            return std::string(name);
+        }
+    }
+    for (std::string_view name : {"nav", "navbar", "header"}) {
+        if (partial_text(partials_dir, name)) {
+            return std::string(name);
+        }
+    }
+    return {};
+}
+
+bool shows_search(const std::string& content) {
+    for (std::string_view marker :
+         {"{{{@customSearchInput}}}", "{{> search}}", "class=\"search__form\"",
+          "class='search__form'", "cs_modal_search"}) {
+        if (text::contains(content, marker)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string file_name(std::string_view template_path) {
+    return fs::path(std::string(template_path)).filename().string();
+}
+
+}  // namespace
+
+FrameIncludes frame_includes(const fs::path& partials_dir,
+                             const std::set<std::string>& written_partials) {
+    FrameIncludes includes;
+    includes.navigation = navigation_partial(partials_dir);
+    std::optional<std::string> search = partial_text(partials_dir, "search");
+    if (!search || text::trim(*search).empty()) {
+        return includes;
+    }
+    bool navigation_has_search = false;
+    if (!includes.navigation.empty() && written_partials.count(includes.navigation) > 0) {
+        navigation_has_search =
+            shows_search(partial_text(partials_dir, includes.navigation).value_or(""));
+    }
+    includes.search_partial = !navigation_has_search;
+    return includes;
+}
+
+bool is_framed_or_document(std::string_view input) {
+    if (text::contains(input, "{{> head}}") || text::contains(input, "{{> footer}}")) {
+        return true;
+    }
+    std::string start = text::to_lower(text::trim(input));
+    return start.starts_with("<!doctype") || start.starts_with("<html");
+}
+
+std::string page_frame(std::string_view input, std::string_view template_path,
+                       const FrameIncludes& includes, std::string_view footer_partial) {
+    std::vector<std::string> lines = {"{{> head}}"};
+    if (!includes.navigation.empty()) {
+        lines.push_back("{{> " + includes.navigation + "}}");
+    }
+    if (includes.search_partial && file_name(template_path) != "search.hbs") {
+        lines.push_back("{{> search}}");
+    }
+    lines.push_back(text::trim(input));
+    lines.push_back("{{> " + std::string(footer_partial) + "}}");
+    return text::join(lines, "\n") + "\n";
+}
+
+std::string context_of(std::string_view template_path) {
+    std::string name = file_name(template_path);
+    if (name == "post.hbs") {
+        return "post";
+    }
+    if (name == "page.hbs" || name.starts_with("page-")) {
+        return "page";
+    }
+    return {};
+}
+
+size_t leading_includes_end(std::string_view input) {
+    static const Regex leading_re(R"(\A(?:(?:\s*){{>\s*(?:head|nav|navbar|header|menu)\s*}}\s*)+)");
+    RegexMatch lead;
+    return leading_re.match_prefix(input, &lead) ? lead.end(0) : 0;
+}
+
+std::string context_block(std::string_view input, std::string_view template_path) {
+    static const Regex trailing_re(R"(\n\s*{{>\s*footer[\w-]*\s*}}\s*$)");
+    const std::string context = context_of(template_path);
+    if (context.empty() || text::contains(input, "{{#" + context + "}}")) {
+        return std::string(input);
+    }
+    const std::string open = "{{#" + context + "}}";
+    const std::string close = "{{/" + context + "}}";
+    size_t lead_end = leading_includes_end(input);
+    RegexMatch trail;
+    bool has_trail = trailing_re.search(input, &trail);
+    if (has_trail && trail.start(0) < lead_end) {
+        return open + "\n" + rstrip(input) + "\n" + close + "\n";
+    }
+    size_t body_end = has_trail ? trail.start(0) : input.size();
+    std::string body = text::trim(input.substr(lead_end, body_end - lead_end));
+    std::string out = std::string(input.substr(0, lead_end)) + open + "\n" + body + "\n" + close;
+    return out + (has_trail ? std::string(input.substr(body_end)) : "\n");
+}
+
+}  // namespace moxal::publii
