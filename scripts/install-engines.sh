@@ -10,7 +10,7 @@
 # stay untouched.
 set -euo pipefail
 
-KNOWN_ENGINES=(hugo jekyll eleventy pelican)
+KNOWN_ENGINES=(hugo jekyll eleventy pelican wordpress astro)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -247,6 +247,119 @@ install_pelican() {
         die "pelican ${have:-is missing} after installing; need >= $PELICAN_MIN"
     fi
     log "pelican $have installed"
+}
+
+# --- WordPress ---------------------------------------------------------------
+# Unstable's wordpress package wants a web server and Debian's per-host config
+# files, so it is unpacked into its own prefix instead of installed: its
+# relative links to shared libraries are re-pointed at /usr/share, where the
+# library packages put them. It runs on the system's PHP command line, with a
+# private MariaDB server (server and client cores only: no system service is
+# installed or started) that each test starts for itself.
+WORDPRESS_MIN=6.9
+WORDPRESS_PREFIX=/opt/moxal-engines/wordpress
+WORDPRESS_SYSTEM_PACKAGES=(php-cli php-mysql php-xml php-mbstring php-gd php-curl php-zip
+    mariadb-server-core mariadb-client-core ca-certificates)
+
+wordpress_version() {
+    local file="$WORDPRESS_PREFIX/wordpress/wp-includes/version.php"
+    [ -r "$file" ] || return 0
+    sed -n "s/^\$wp_version = '\([0-9][0-9.]*\)'.*/\1/p" "$file" | head -n 1
+}
+
+wordpress_tools_present() {
+    command -v php >/dev/null 2>&1 && command -v mariadbd >/dev/null 2>&1 &&
+        command -v mariadb-install-db >/dev/null 2>&1 &&
+        php -r 'exit(function_exists("mysqli_connect") ? 0 : 1);' 2>/dev/null
+}
+
+# Every relative link of the unpacked tree pointed at the absolute path it had
+# when installed under /usr/share/wordpress.
+wordpress_repoint_links() {
+    local tree="$1" link target rel abs
+    while IFS= read -r -d '' link; do
+        target="$(readlink "$link")"
+        case "$target" in /*) continue ;; esac
+        rel="${link#"$tree"/}"
+        abs="$(realpath -m --no-symlinks "/usr/share/wordpress/$(dirname "$rel")/$target")"
+        $SUDO ln -sfn "$abs" "$link"
+    done < <(find "$tree" -type l -print0)
+}
+
+install_wordpress() {
+    local have deb
+    have="$(wordpress_version)"
+    if [ -n "$have" ] && version_at_least "$have" "$WORDPRESS_MIN" && wordpress_tools_present &&
+        [ -d /usr/share/php/libphp-phpmailer ]; then
+        log "wordpress $have is present"
+        return 0
+    fi
+    log "installing wordpress >= $WORDPRESS_MIN (found: ${have:-none}) with PHP and MariaDB"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+        "${WORDPRESS_SYSTEM_PACKAGES[@]}" || {
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+            "${WORDPRESS_SYSTEM_PACKAGES[@]}"
+    }
+    # WordPress 7 needs newer mailer and media libraries than this release has.
+    sid_install libphp-phpmailer php-getid3
+    (cd "$SID_DIR/debs" && sid_apt download wordpress)
+    deb="$(ls "$SID_DIR"/debs/wordpress_*.deb | head -n 1)"
+    $SUDO rm -rf "$WORDPRESS_PREFIX"
+    $SUDO mkdir -p "$WORDPRESS_PREFIX/unpacked"
+    $SUDO dpkg-deb -x "$deb" "$WORDPRESS_PREFIX/unpacked"
+    $SUDO mv "$WORDPRESS_PREFIX/unpacked/usr/share/wordpress" "$WORDPRESS_PREFIX/wordpress"
+    $SUDO rm -rf "$WORDPRESS_PREFIX/unpacked"
+    wordpress_repoint_links "$WORDPRESS_PREFIX/wordpress"
+    # Debian's config reads per-host files under /etc/wordpress; each site
+    # that uses this tree brings a standard wp-config.php of its own.
+    $SUDO rm -f "$WORDPRESS_PREFIX/wordpress/wp-config.php" "$WORDPRESS_PREFIX/wordpress/.htaccess"
+    have="$(wordpress_version)"
+    if [ -z "$have" ] || ! version_at_least "$have" "$WORDPRESS_MIN" || ! wordpress_tools_present; then
+        die "wordpress ${have:-is missing} after installing (or PHP/MariaDB missing); need >= $WORDPRESS_MIN"
+    fi
+    log "wordpress $have installed ($(php -r 'echo PHP_VERSION;'), $(mariadbd --version | head -n 1))"
+}
+
+# --- Astro -----------------------------------------------------------------
+# Installed from the npm registry into its own prefix; sites built with it
+# link the prefix's node_modules. The major version is pinned: Astro 6 and
+# later need a newer Node than this machine's.
+ASTRO_MIN=5.0.0
+ASTRO_MAJOR=5
+ASTRO_PREFIX=/opt/moxal-engines/astro
+
+astro_version() {
+    local cli="$ASTRO_PREFIX/node_modules/.bin/astro"
+    [ -x "$cli" ] || return 0
+    ASTRO_TELEMETRY_DISABLED=1 "$cli" --version 2>/dev/null |
+        sed -n 's/.*v\([0-9][0-9.]*\).*/\1/p' | head -n 1
+}
+
+astro_version_fits() {
+    [ -n "$1" ] && version_at_least "$1" "$ASTRO_MIN" && [ "${1%%.*}" = "$ASTRO_MAJOR" ]
+}
+
+install_astro() {
+    local have
+    have="$(astro_version)"
+    if astro_version_fits "$have"; then
+        log "astro $have is present"
+        return 0
+    fi
+    command -v npm >/dev/null 2>&1 || die "npm is needed to install astro"
+    log "installing astro $ASTRO_MAJOR.x >= $ASTRO_MIN (found: ${have:-none})"
+    $SUDO mkdir -p "$ASTRO_PREFIX"
+    [ -f "$ASTRO_PREFIX/package.json" ] ||
+        echo '{ "name": "moxal-astro-engine", "private": true, "type": "module" }' |
+        $SUDO tee "$ASTRO_PREFIX/package.json" >/dev/null
+    ASTRO_TELEMETRY_DISABLED=1 $SUDO npm install --prefix "$ASTRO_PREFIX" --no-audit --no-fund \
+        --loglevel=error "astro@$ASTRO_MAJOR"
+    have="$(astro_version)"
+    astro_version_fits "$have" ||
+        die "astro ${have:-is missing} after installing; need $ASTRO_MAJOR.x >= $ASTRO_MIN"
+    log "astro $have installed in $ASTRO_PREFIX"
 }
 
 # ---------------------------------------------------------------------------

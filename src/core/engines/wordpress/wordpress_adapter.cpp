@@ -1,0 +1,191 @@
+#include "core/engines/wordpress/wordpress_adapter.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "core/engine_keys.h"
+#include "core/engines/wordpress/php_literals.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+using wordpress::php_comment_text;
+using wordpress::php_sq;
+
+namespace {
+
+// Field keys with a template tag of their own; any other key is a custom
+// field of the current post.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kBindFields{{
+    {"title", "get_the_title()"},
+    {"author", "get_the_author_meta('display_name')"},
+    {"date", "get_the_date()"},
+    {"publish_date", "get_the_date()"},
+    {"publishdate", "get_the_date()"},
+    {"summary", "get_the_excerpt()"},
+    {"description", "get_the_excerpt()"},
+    {"category", "get_the_category_list(', ')"},
+    {"featured_image", "get_the_post_thumbnail_url(null, 'full')"},
+    {"featuredimage", "get_the_post_thumbnail_url(null, 'full')"},
+    {"image", "get_the_post_thumbnail_url(null, 'full')"},
+    {"url", "get_permalink()"},
+    {"permalink", "get_permalink()"},
+    {"link", "get_permalink()"},
+}};
+
+constexpr std::string_view kContentPlaceholder =
+    "<?php echo apply_filters('the_content', get_the_content()); ?>";
+
+std::string trim_slashes(std::string_view value) {
+    std::string_view v = text::trim_view(value);
+    while (!v.empty() && v.front() == '/') {
+        v.remove_prefix(1);
+    }
+    while (!v.empty() && v.back() == '/') {
+        v.remove_suffix(1);
+    }
+    return std::string(v);
+}
+
+// The lower-cased, trimmed name, or `fallback` when blank.
+std::string lower_name(const std::string& value, std::string_view fallback) {
+    std::string name = text::to_lower(text::trim(value));
+    return name.empty() ? std::string(fallback) : name;
+}
+
+}  // namespace
+
+WordPressAdapter::WordPressAdapter(std::string partials_dir)
+    : partials_dir_(trim_slashes(partials_dir)) {
+    if (partials_dir_.empty()) {
+        partials_dir_ = "template-parts";
+    }
+}
+
+// WordPress's loop sets the current post, so the loop variable plays no part.
+std::string WordPressAdapter::expr_for_bind(const std::string& key,
+                                            const std::optional<std::string>& /*loop_var*/) {
+    std::string lower = text::to_lower(text::trim(key));
+    for (const auto& [field, expr] : kBindFields) {
+        if (lower == field) {
+            return std::string(expr);
+        }
+    }
+    return "get_post_meta(get_the_ID(), " + php_sq(lower) + ", true)";
+}
+
+std::optional<std::string> WordPressAdapter::format_bind_expr(const std::string& expr,
+                                                              bool in_attr) {
+    return php(in_attr ? "<?php echo esc_attr(" + expr + "); ?>" : "<?php echo " + expr + "; ?>");
+}
+
+std::string wordpress_query_var(const std::string& section) {
+    std::string name = text::to_lower(text::trim(section));
+    std::string var;
+    for (char c : name) {
+        bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (word) {
+            var += c;
+        } else if (var.empty() || var.back() != '_') {
+            var += '_';
+        }
+    }
+    size_t first = var.find_first_not_of('_');
+    var =
+        first == std::string::npos ? "" : var.substr(first, var.find_last_not_of('_') - first + 1);
+    return "moxal_query_" + (var.empty() ? std::string("section") : var);
+}
+
+TextPair WordPressAdapter::loop_open_close(const std::string& section, int count,
+                                           const std::optional<std::string>& /*loop_var*/) {
+    const std::string name = text::to_lower(text::trim(section));
+    const std::string v = "$" + wordpress_query_var(section);
+    const std::string n = std::to_string(count);
+    const std::string have = "if ( " + v + "->have_posts() ) : while ( " + v +
+                             "->have_posts() ) : " + v + "->the_post(); ?>";
+    if (name == "search" || name == "_search" || name == "results") {
+        return {php("<?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>"),
+                php("<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>")};
+    }
+    const std::string close = php("<?php endwhile; endif; wp_reset_postdata(); ?>");
+    if (name == "_posts" || name == "posts" || name == "blog") {
+        return {php("<?php global $wp_query; " + v +
+                    " = ( is_home() || is_archive() || is_search() ) ? $wp_query : new "
+                    "WP_Query(array('posts_per_page' => " +
+                    n + ")); " + have),
+                close};
+    }
+    return {php("<?php " + v + " = new WP_Query(array('posts_per_page' => " + n +
+                ", 'category_name' => " + php_sq(name) + ")); " + have),
+            close};
+}
+
+std::string WordPressAdapter::include_partial(const std::string& name) {
+    return php("<?php get_template_part(" + php_sq(partials_dir_ + "/" + name) + "); ?>");
+}
+
+std::string WordPressAdapter::asset_url_expr(const std::string& path) {
+    return php("<?php echo esc_url(get_template_directory_uri() . " + php_sq("/" + path) + "); ?>");
+}
+
+std::string WordPressAdapter::head_title_template() {
+    return php("<?php echo wp_get_document_title(); ?>");
+}
+
+std::string WordPressAdapter::out_section_list_template(const std::string& section) {
+    return "category-" + lower_name(section, "section") + ".php";
+}
+
+std::string WordPressAdapter::out_section_single_template(const std::string& section) {
+    return "single-" + lower_name(section, "section") + ".php";
+}
+
+std::string WordPressAdapter::out_landing_template(const std::string& slug) {
+    return "template-" + lower_name(slug, "page") + ".php";
+}
+
+std::string wordpress_template_title(const std::string& slug) {
+    std::string title = text::trim(slug);
+    if (title.empty()) {
+        title = "Landing Page";
+    }
+    for (char& c : title) {
+        if (c == '-' || c == '_') {
+            c = ' ';
+        }
+    }
+    return title_case(title);
+}
+
+// Makes the landing template selectable as a page template in the editor.
+std::optional<std::string> WordPressAdapter::landing_template_header(const std::string& slug) {
+    return "<?php\n/*\nTemplate Name: " + php_comment_text(wordpress_template_title(slug)) +
+           "\n*/\n?>\n";
+}
+
+std::optional<std::string> WordPressAdapter::layout_placeholder() {
+    return std::string("<!-- MOXAL_CONTENT -->");
+}
+
+std::optional<std::string> WordPressAdapter::content_placeholder() {
+    return php(std::string(kContentPlaceholder));
+}
+
+std::string WordPressAdapter::wrap_main(const std::string& main_html) {
+    std::string html = text::trim(main_html);
+    const std::string placeholder = php(std::string(kContentPlaceholder));
+    html = text::replace_all(html, "{{ .Content }}", placeholder);
+    html = text::replace_all(html, "{{.Content}}", placeholder);
+    return php("<?php get_header(); ?>") + "\n" + html + "\n" + php("<?php get_footer(); ?>") +
+           "\n";
+}
+
+std::optional<std::string> WordPressAdapter::postprocess_output(const std::string& text) {
+    if (text.empty()) {
+        return text;
+    }
+    return wordpress::restore_php(text, blocks_);
+}
+
+}  // namespace moxal

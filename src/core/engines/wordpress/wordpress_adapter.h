@@ -1,0 +1,60 @@
+// PHP template syntax for a classic WordPress theme (6.9 and later): bound
+// fields as template tags of the current post, loops over the main query or a
+// WP_Query, partials as template parts, asset URLs under the theme folder, and
+// pages wrapped between the theme's header and footer.
+#pragma once
+
+#include <string>
+
+#include "core/engines/engine_adapter.h"
+#include "core/engines/wordpress/php_restore.h"
+
+namespace moxal {
+
+class WordPressAdapter : public EngineAdapter {
+  public:
+    // `partials_dir` is trimmed of blanks and "/"; empty means "template-parts".
+    explicit WordPressAdapter(std::string partials_dir = "template-parts");
+
+    std::string name() const override { return "wordpress"; }
+    std::string expr_for_bind(const std::string& key,
+                              const std::optional<std::string>& loop_var) override;
+    TextPair loop_open_close(const std::string& section, int count,
+                             const std::optional<std::string>& loop_var) override;
+    std::string include_partial(const std::string& name) override;
+    std::string asset_url_expr(const std::string& path) override;
+    std::string head_title_template() override;
+    std::string out_home_template() override { return "front-page.php"; }
+    std::string out_section_list_template(const std::string& section) override;
+    std::string out_section_single_template(const std::string& section) override;
+    std::string out_landing_template(const std::string& slug) override;
+    std::string wrap_main(const std::string& main_html) override;
+
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
+    std::optional<std::string> out_search_template() override { return "search.php"; }
+    std::optional<std::string> landing_template_header(const std::string& slug) override;
+    std::optional<std::string> layout_placeholder() override;
+    std::optional<std::string> content_placeholder() override;
+    std::optional<std::string> postprocess_output(const std::string& text) override;
+
+    const std::string& partials_dir() const { return partials_dir_; }
+    // Every PHP block this adapter has handed out so far.
+    const wordpress::PhpBlocks& php_blocks() const { return blocks_; }
+
+  private:
+    std::string php(const std::string& block) { return blocks_.add(block); }
+
+    std::string partials_dir_;
+    wordpress::PhpBlocks blocks_;
+};
+
+// The loop query variable of a section: "moxal_query_" and the lower-cased
+// name with each run of characters other than ASCII letters, digits and "_"
+// turned into "_", "_" trimmed at both ends ("section" when nothing is left).
+std::string wordpress_query_var(const std::string& section);
+
+// The "Template Name" of a landing slug: "-" and "_" as spaces, title-cased;
+// "Landing Page" for a blank slug.
+std::string wordpress_template_title(const std::string& slug);
+
+}  // namespace moxal

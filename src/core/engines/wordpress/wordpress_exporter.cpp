@@ -1,0 +1,240 @@
+#include "core/engines/wordpress/wordpress_exporter.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/engines/converter/theme_folder.h"
+#include "core/engines/static_assets/static_folder_copy.h"
+#include "core/engines/wordpress/wp_functions_file.h"
+#include "core/engines/wordpress/wp_menu_render.h"
+#include "core/engines/wordpress/wp_pagination.h"
+#include "core/engines/wordpress/wp_sidebar.h"
+#include "core/engines/wordpress/wp_theme_text.h"
+#include "core/manifest.h"
+#include "core/util/error.h"
+#include "core/util/fs_utils.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace fs = std::filesystem;
+using namespace wordpress;
+
+WordPressExporter::WordPressExporter(fs::path theme_root, fs::path templates_root)
+    : theme_(std::move(theme_root)), templates_root_(std::move(templates_root)) {}
+
+void WordPressExporter::init_from_skeleton() {
+    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
+    std::error_code ec;
+    // Checked before anything is deleted, so a failed start keeps the old theme.
+    if (!fs::is_directory(skeleton, ec)) {
+        throw Error("WordPress theme skeleton not found at: " + skeleton.string() +
+                    "\nExpected: <templates_root>/theme_skeleton");
+    }
+    reset_theme_from_skeleton(theme_.root(), skeleton);
+}
+
+// Stylesheets are copied as they are: the folder structure under assets/ is
+// kept, so their relative references still work, and templates reach the
+// files through get_template_directory_uri().
+void WordPressExporter::copy_static_folder(const fs::path& source) {
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        return;
+    }
+    const fs::path assets = theme_.root() / "assets";
+    fs::create_directories(assets, ec);
+    if (ec) {
+        throw FileError("Cannot create folder " + assets.string() + ": " + ec.message());
+    }
+    std::string name = static_assets::static_folder_name(source);
+    if (!text::iequals(name, "assets")) {
+        fs_utils::remove_tree(assets / name);
+        fs_utils::copy_tree(source, assets / name);
+        return;
+    }
+    std::vector<fs::path> entries;
+    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        entries.push_back(it->path());
+    }
+    if (ec) {
+        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
+    }
+    for (const fs::path& entry : entries) {
+        bool folder = fs::is_directory(entry, ec);
+        if (!folder && !fs::is_regular_file(entry, ec)) {
+            continue;  // dangling links and special files, as in a tree copy
+        }
+        fs_utils::remove_tree(assets / entry.filename());
+        if (folder) {
+            fs_utils::copy_tree(entry, assets / entry.filename());
+        } else {
+            fs_utils::copy_file_with_times(entry, assets / entry.filename());
+        }
+    }
+}
+
+// The pagination part becomes the paginate_links template. A head part that
+// holds the document's </head> gets the wp_head() call there: a scaffold
+// whose head is a partial leaves no </head> in header.php, and a theme
+// without wp_head() loses every enqueued style and script.
+void WordPressExporter::write_partial(const std::string& name, const std::string& content) {
+    std::string key = text::to_lower(text::trim(name));
+    std::string text = content;
+    if (key == "pagination") {
+        text = pagination_template(pagination_classes(content));
+    } else if (key == "head") {
+        text = with_wp_head(text);
+    }
+    theme_.write("template-parts/" + name + ".php", text);
+}
+
+void WordPressExporter::write_template(const std::string& path, const std::string& content,
+                                       bool raw) {
+    theme_.write(path, content, raw);
+}
+
+void WordPressExporter::write_layout(const std::string& name, const std::string& content) {
+    if (name == "base") {
+        if (auto parts = split_scaffold(content)) {
+            if (!parts->first.empty()) {
+                theme_.write("header.php", parts->first);
+            }
+            if (!parts->second.empty()) {
+                theme_.write("footer.php", parts->second);
+            }
+        }
+    } else if (name == "page" || name == "single") {
+        theme_.write("page.php", content);
+    } else {
+        theme_.write(name + ".php", content);
+    }
+}
+
+void WordPressExporter::ensure_default_includes(const std::vector<std::string>& names) {
+    if (std::optional<std::string> header = theme_.read("header.php")) {
+        theme_.write("header.php", header_with_default_includes(*header, names));
+    }
+    if (std::optional<std::string> footer = theme_.read("footer.php")) {
+        theme_.write("footer.php", footer_with_default_includes(*footer, names));
+    }
+    if (std::find(names.begin(), names.end(), "sidebar") != names.end()) {
+        // The widget area's id is only known in the finishing step, which
+        // rewrites this shim when the manifest names another id.
+        ensure_sidebar_shim(theme_, SidebarSettings{}.id);
+    }
+}
+
+void WordPressExporter::ensure_fallbacks() {
+    const std::pair<const char*, std::string_view> fallbacks[] = {
+        {"header.php", kFallbackHeader},
+        {"footer.php", kFallbackFooter},
+        {"index.php", kFallbackIndex},
+    };
+    for (const auto& [file, content] : fallbacks) {
+        if (!theme_.exists(file)) {
+            theme_.write(file, content);
+        }
+    }
+    if (!theme_.exists("style.css")) {
+        theme_.write("style.css", style_css_header("Moxal Theme"));
+    }
+    ensure_functions_file(theme_);
+    write_head_assets_block(theme_);
+    if (!theme_.exists("page.php") && theme_.exists("index.php")) {
+        theme_.write("page.php", kFallbackPage);
+    }
+    if (!theme_.exists("single.php") && theme_.exists("page.php")) {
+        theme_.copy("page.php", "single.php");
+    }
+    if (theme_.exists("home.php")) {
+        for (const char* copy : {"category.php", "tag.php", "archive.php"}) {
+            if (!theme_.exists(copy)) {
+                theme_.copy("home.php", copy);
+            }
+        }
+    }
+}
+
+void WordPressExporter::write_theme_metadata(const std::string& theme_name) {
+    theme_.write("style.css", style_css_with_header(theme_.read("style.css"), theme_name));
+    theme_.write("README.md", readme_text(theme_name));
+}
+
+bool WordPressExporter::ensure_theme_screenshot(const Manifest& manifest,
+                                                const fs::path& source_root) {
+    const Json& shot = manifest.themeScreenshot;
+    std::string path = shot.is_object() ? text::trim(json_string(shot, "path")) : "";
+    if (path.empty()) {
+        return true;
+    }
+    fs::path file(text::replace_all(path, "\\", "/"));
+    if (file.is_relative()) {
+        file = source_root / file;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return true;
+    }
+    // Only the last component of the configured name counts: the image lands
+    // in the theme root whatever folders the name mentions.
+    std::string name = fs::path(text::replace_all(text::trim(json_string(shot, "name")), "\\", "/"))
+                           .filename()
+                           .string();
+    if (name.empty() || name == "." || name == ".." || !text::iends_with(name, ".png")) {
+        name = "screenshot.png";
+    }
+    fs_utils::write_file_bytes(theme_.path(name), fs_utils::read_file_bytes(file));
+    return true;
+}
+
+bool WordPressExporter::finalize_project(const Manifest& manifest) {
+    write_post_types_block(theme_, manifest.postTypes);
+    write_menus(theme_, manifest);
+    write_widget_area(theme_, manifest);
+    write_page_builder_templates(manifest);
+    write_single_dispatch(manifest);
+    return true;
+}
+
+void WordPressExporter::write_page_builder_templates(const Manifest& manifest) const {
+    bool wanted = manifest.pageBuilderTemplates ||
+                  std::any_of(manifest.pages.begin(), manifest.pages.end(),
+                              [](const PageSpec& page) { return page.generatePageBuilderPage; });
+    if (wanted) {
+        theme_.write("template-pagebuilder-blank.php", kPageBuilderBlank, true);
+        theme_.write("template-pagebuilder.php", kPageBuilderFramed, true);
+    }
+}
+
+void WordPressExporter::write_single_dispatch(const Manifest& manifest) const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Json& entry : manifest.folders) {
+        if (!entry.is_object() ||
+            text::to_lower(text::trim(json_string(entry, "role"))) != "section") {
+            continue;
+        }
+        auto global = entry.find("singleAsGlobal");
+        std::string part = text::trim(json_string(entry, "singleTemplatePart"));
+        std::string slug = text::to_lower(section_name(json_string(entry, "path")));
+        if (global != entry.end() && json_truthy(*global) && !part.empty() && !slug.empty()) {
+            pairs.emplace_back(slug, part);
+        }
+    }
+    if (pairs.empty()) {
+        return;
+    }
+    if (!theme_.exists("template-parts/single.php")) {
+        theme_.write("template-parts/single.php",
+                     "<?php echo apply_filters('the_content', get_the_content()); ?>\n");
+    }
+    // The fallbacks made single.php a copy of page.php; the dispatch takes the
+    // place of that copy (but not of a single page the conversion wrote).
+    std::optional<std::string> single = theme_.read("single.php");
+    if (!single || single == theme_.read("page.php")) {
+        theme_.write("single.php", single_dispatch_text(pairs));
+    }
+}
+
+}  // namespace moxal
