@@ -8,6 +8,8 @@
 #include "services/analytics.h"
 #include "services/logger.h"
 #include "services/preferences.h"
+#include "services/update_checker.h"
+#include "ui/dialogs/update_dialog.h"
 #include "ui/preferences_access.h"
 #include "ui/resources/resource_paths.h"
 #include "ui/theme/theme_controller.h"
@@ -42,6 +44,7 @@ MoxalApplication::MoxalApplication(QApplication* qt_app) : qt_app_(qt_app) {
 
 MoxalApplication::~MoxalApplication() {
     // Windows go first: they hold pointers to the services below.
+    update_dialog_.reset();
     startup_.reset();
     window_.reset();
 }
@@ -56,8 +59,23 @@ void MoxalApplication::load_icons() {
 }
 
 void MoxalApplication::attach_update_checker() {
-    // The update checker is created and wired here, after the logger, once
-    // it exists; until then there is nothing to attach.
+    // No check is started: checks run only when the user asks for one.
+    update_checker_ =
+        std::make_unique<UpdateChecker>(prefs_.get(), logger_.get(), app_version_, app_build_);
+    connect(update_checker_.get(), &UpdateChecker::updateAvailable, this,
+            &MoxalApplication::_on_update_available);
+}
+
+void MoxalApplication::_on_update_available(const UpdateInfo& info) {
+    QWidget* parent = window_ ? window_.get() : static_cast<QWidget*>(startup_.get());
+    if (!parent) {
+        return;
+    }
+    // A local reference keeps this dialog alive while it waits for the user,
+    // even if another check replaces it as the application's dialog.
+    const auto dialog = std::make_shared<ui::UpdateDialog>(info, parent);
+    update_dialog_ = dialog;
+    dialog->show();
 }
 
 void MoxalApplication::run() {

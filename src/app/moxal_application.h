@@ -1,6 +1,6 @@
 // The application object: owns the long-lived services (preferences, theme
-// controller, logger, analytics), shows the start window, and hands over to
-// the main window once a project is chosen.
+// controller, logger, analytics, update checker), shows the start window, and
+// hands over to the main window once a project is chosen.
 #pragma once
 
 #include <QIcon>
@@ -18,10 +18,13 @@ namespace moxal {
 class AnalyticsManager;
 class Logger;
 class Preferences;
+class UpdateChecker;
+struct UpdateInfo;
 
 namespace ui {
 class StartupWindow;
-}
+class UpdateDialog;
+}  // namespace ui
 
 class MoxalApplication : public QObject, public ui::ApplicationContext {
     Q_OBJECT
@@ -36,6 +39,8 @@ class MoxalApplication : public QObject, public ui::ApplicationContext {
     void _launch_main_window(const QString& path);
     // Quits when the start window closed without a main window to go on.
     void _on_startup_closed();
+    // Shows the update dialog over the main window, else the start window.
+    void _on_update_available(const UpdateInfo& info);
 
     QString app_version() const override { return app_version_; }
     int app_build() const override { return app_build_; }
@@ -44,12 +49,15 @@ class MoxalApplication : public QObject, public ui::ApplicationContext {
     QIcon project_icon() const override { return project_icon_; }
     ui::ThemeController* theme_controller() const override { return theme_controller_.get(); }
     Preferences* prefs() const override { return prefs_.get(); }
+    UpdateChecker* update_checker() const override { return update_checker_.get(); }
 
     QApplication* qt_app() const { return qt_app_; }
     QWidget* window() const { return window_.get(); }
     ui::StartupWindow* startup() const { return startup_.get(); }
     Logger& logger() const { return *logger_; }
     AnalyticsManager& analytics() const { return *analytics_; }
+    // The last update dialog shown; null until the first one.
+    ui::UpdateDialog* update_dialog() const { return update_dialog_.get(); }
 
   private:
     void load_icons();
@@ -67,6 +75,9 @@ class MoxalApplication : public QObject, public ui::ApplicationContext {
     QIcon project_icon_;
     std::unique_ptr<Logger> logger_;
     std::unique_ptr<AnalyticsManager> analytics_;
+    std::unique_ptr<UpdateChecker> update_checker_;
+    // Shared so that a dialog still on screen survives being replaced.
+    std::shared_ptr<ui::UpdateDialog> update_dialog_;
 };
 
 }  // namespace moxal

@@ -8,6 +8,7 @@
 
 namespace moxal {
 class Preferences;
+class UpdateChecker;
 }
 
 namespace moxal::ui {
@@ -25,6 +26,8 @@ class ApplicationContext {
     virtual QIcon project_icon() const = 0;
     virtual ThemeController* theme_controller() const = 0;
     virtual Preferences* prefs() const = 0;
+    // Null while the application has none (Check for Updates then says so).
+    virtual UpdateChecker* update_checker() const { return nullptr; }
 };
 
 }  // namespace moxal::ui

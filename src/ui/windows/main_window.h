@@ -92,6 +92,7 @@ class MainWindow : public FramelessWindow {
     static QIcon _build_toolbar_icon(const QString& file, int size);
 
     session::ProjectSession& session() { return session_; }
+    ApplicationContext* app_context() const { return app_; }
     ProjectSidebar* projectSidebar() const { return sidebar_; }
     PreviewPanel* previewPanel() const { return preview_; }
     InspectorPanel* inspectorPanel() const { return inspector_; }

@@ -11,9 +11,11 @@
 #include "core/conversion.h"
 #include "core/package/project_setup.h"
 #include "services/preferences.h"
+#include "services/update_checker.h"
 #include "ui/application_context.h"
 #include "ui/dialogs/clear_recent_dialog.h"
 #include "ui/dialogs/conversion_complete_dialog.h"
+#include "ui/dialogs/preferences_window.h"
 #include "ui/preferences_access.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/widgets/custom_title_bar.h"
@@ -150,12 +152,23 @@ void MainWindow::onConvertTheme() {
 }
 
 void MainWindow::onCheckForUpdates() {
-    // The update checker is attached to the application once it exists.
-    _notify_status(QStringLiteral("Update checker unavailable."));
+    UpdateChecker* checker = app_ ? app_->update_checker() : nullptr;
+    if (!checker) {
+        _notify_status(QStringLiteral("Update checker unavailable."));
+        return;
+    }
+    _notify_status(QStringLiteral("Checking for updates..."));
+    // A found update has been shown by the application's dialog already.
+    if (checker->check_now(/*force=*/true)) {
+        return;
+    }
+    const QString error = checker->last_error();
+    _notify_status(error.isEmpty() ? QStringLiteral("No updates found.") : error);
 }
 
 void MainWindow::onPreferences() {
-    _notify_status(QStringLiteral("Settings are not available yet."));
+    PreferencesWindow dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::onToggleDarkMode() {
