@@ -3,11 +3,17 @@
 // thumbnail and final check.
 #include <system_error>
 
+#include "core/engines/publii/publii_config.h"
 #include "core/engines/publii/publii_exporter.h"
 #include "core/engines/publii/publii_fallbacks.h"
 #include "core/engines/publii/publii_frame.h"
+#include "core/engines/publii/publii_menus.h"
+#include "core/engines/publii/publii_metadata.h"
 #include "core/engines/publii/publii_page_frame.h"
+#include "core/engines/publii/publii_pagination.h"
+#include "core/engines/publii/publii_search.h"
 #include "core/engines/publii/publii_text.h"
+#include "core/engines/publii/publii_validator.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
@@ -25,13 +31,18 @@ void PubliiExporter::ensure_fallbacks() {
         fs_utils::copy_file_with_times(skeleton_style, style);
     }
     publii::complete_head_partial(theme_root_, source_stylesheet_order_);
+    publii::wire_navigation(partials_dir_, menu_locations_);
+    publii::replace_search_forms_in_partials(partials_dir_);
+    publii::wire_footer_menus(partials_dir_, menu_locations_);
     publii::complete_footer_partials(theme_root_);
+    publii::complete_pagination_partial(partials_dir_);
     fs::remove(theme_root_ / "base.hbs", ec);
     frame_root_templates();
     add_context_blocks();
     publii::update_taxonomy_listings(theme_root_);
     publii::localize_taxonomy_featured_images(theme_root_);
     publii::use_feed_image_sizes(theme_root_);
+    publii::complete_search_template(theme_root_);
 }
 
 // Every root template that is still a fragment becomes a whole page; the
@@ -66,14 +77,31 @@ void PubliiExporter::add_context_blocks() const {
     }
 }
 
-void PubliiExporter::write_theme_metadata(const std::string& /*theme_name*/) {}
+// The review lists are gathered now: every template and partial is complete
+// and the markers are still in place.
+void PubliiExporter::write_theme_metadata(const std::string& theme_name) {
+    std::string name = text::trim(theme_name);
+    if (name.empty()) {
+        name = "Moxal Publii Theme";
+    }
+    publii::write_theme_name(theme_root_, name);
+    std::string readme = publii::readme_text(
+        name, publii::conversion_notes(conversion_warnings_, written_partials_),
+        publii::external_urls(theme_root_), publii::internal_routes(theme_root_));
+    publii::write_text(theme_root_ / "README.md", readme);
+}
 
-bool PubliiExporter::ensure_theme_screenshot(const Manifest& /*manifest*/,
-                                             const fs::path& /*source_root*/) {
+bool PubliiExporter::ensure_theme_screenshot(const Manifest& manifest,
+                                             const fs::path& source_root) {
+    publii::copy_screenshot(theme_root_, manifest, source_root);
     return true;
 }
 
-bool PubliiExporter::finalize_project(const Manifest& /*manifest*/) {
+bool PubliiExporter::finalize_project(const Manifest& manifest) {
+    publii::register_menus(theme_root_, menu_locations_);
+    publii::register_page_templates(theme_root_, manifest);
+    publii::strip_markers(theme_root_);
+    assert_valid_publii_theme(theme_root_);
     return true;
 }
 
