@@ -1,0 +1,170 @@
+#include "core/engines/astro/astro_adapter.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "core/engines/astro/astro_frontmatter.h"
+#include "core/engines/astro/astro_names.h"
+#include "core/util/regex.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace {
+
+bool is_js_identifier(std::string_view name) {
+    static const Regex identifier(R"(^[A-Za-z_$][A-Za-z0-9_$]*$)");
+    return identifier.search(name);
+}
+
+// A property of an entry's data: `item.data.title`, or `item.data["reading-time"]`
+// for a key that is no JavaScript identifier and would otherwise read as an
+// expression.
+std::string property(const std::string& object, const std::string& key) {
+    if (is_js_identifier(key)) {
+        return object + "." + key;
+    }
+    std::string quoted;
+    for (char c : key) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return object + "[\"" + quoted + "\"]";
+}
+
+std::string loop_variable(const std::optional<std::string>& loop_var) {
+    std::string name = loop_var ? text::trim(*loop_var) : std::string();
+    return name.empty() ? "item" : name;
+}
+
+}  // namespace
+
+std::string AstroAdapter::expr_for_bind(const std::string& key,
+                                        const std::optional<std::string>& loop_var) {
+    std::string k = text::to_lower(text::trim(key));
+    bool in_loop = loop_var && !text::trim_view(*loop_var).empty();
+    std::string v = in_loop ? text::trim(*loop_var) : std::string();
+    std::string data = in_loop ? v + ".data" : "Astro.props";
+    if (k == "date" || k == "publish_date" || k == "publishdate") {
+        return "formatDate(" + data + ".date ?? " + data + ".pubDate)";
+    }
+    if (k == "summary" || k == "description") {
+        return data + ".summary ?? " + data + ".description";
+    }
+    if (k == "category") {
+        return "taxonomyValue(" + data + ")";
+    }
+    if (k == "featured_image" || k == "featuredimage" || k == "image") {
+        return data + ".featured_image ?? " + data + ".image ?? " + data + ".heroImage";
+    }
+    if (k == "url" || k == "permalink" || k == "link") {
+        return in_loop ? "'/' + " + v + ".collection + '/' + (" + v + ".slug ?? " + v + ".id) + '/'"
+                       : "Astro.url.pathname";
+    }
+    return property(data, k);  // title, author and every other field
+}
+
+std::optional<std::string> AstroAdapter::format_bind_expr(const std::string& expr,
+                                                          bool /*in_attr*/) {
+    return "{" + expr + "}";
+}
+
+TextPair AstroAdapter::loop_open_close(const std::string& section, int count,
+                                       const std::optional<std::string>& loop_var) {
+    std::string name = text::trim(section);
+    if (name.empty()) {
+        name = "items";
+    }
+    const std::string v = loop_variable(loop_var);
+    if (_paginated_collection && name == *_paginated_collection) {
+        _pagination_page_size = std::max(1, count);
+        return {"{Astro.props.page.data.map((" + v + ") => (", "))}"};
+    }
+    if (std::find(_loop_collections.begin(), _loop_collections.end(), name) ==
+        _loop_collections.end()) {
+        _loop_collections.push_back(name);
+    }
+    return {"{" + astro::collection_variable(name) + ".slice(0, " + std::to_string(count) +
+                ").map((" + v + ") => (",
+            "))}"};
+}
+
+std::optional<TextPair> AstroAdapter::condition_open_close(const std::string& condition) {
+    std::string name = text::trim(condition);
+    if (name.empty()) {
+        return TextPair{"", ""};
+    }
+    record_condition_root(name);
+    return TextPair{"{" + name + " && (", ")}"};
+}
+
+std::string AstroAdapter::component_name(const std::string& partial_name) const {
+    return astro::component_name(partial_name);
+}
+
+std::string AstroAdapter::include_partial(const std::string& name) {
+    if (text::to_lower(text::trim(name)) == "pagination") {
+        return "<AstroPagination />";
+    }
+    return "<" + component_name(name) + " />";
+}
+
+std::string AstroAdapter::asset_url_expr(const std::string& path) {
+    std::string_view p = path;
+    while (p.starts_with('/')) {
+        p.remove_prefix(1);
+    }
+    return "/" + std::string(p);
+}
+
+std::string AstroAdapter::head_title_template() {
+    return "{Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? 'Site'}` : "
+           "Astro.site?.hostname ?? 'Site'}";
+}
+
+std::string AstroAdapter::out_section_list_template(const std::string& section) {
+    std::string s = astro::trim_slashes(section);
+    return "src/pages/" + (s.empty() ? std::string("section") : s) + "/index.astro";
+}
+
+std::optional<std::string> AstroAdapter::out_paginated_section_list_template(
+    const std::string& section) {
+    std::string s = astro::trim_slashes(section);
+    return "src/pages/" + (s.empty() ? std::string("section") : s) + "/[...page].astro";
+}
+
+std::string AstroAdapter::out_section_single_template(const std::string& section) {
+    std::string s = astro::trim_slashes(section);
+    return "src/pages/" + (s.empty() ? std::string("section") : s) + "/[slug].astro";
+}
+
+std::string AstroAdapter::out_landing_template(const std::string& slug) {
+    std::string g = astro::trim_slashes(slug);
+    return "src/pages/" + (g.empty() ? std::string("page") : g) + ".astro";
+}
+
+bool AstroAdapter::begin_paginated_section(const std::string& section) {
+    _paginated_collection = text::trim(section);
+    _pagination_page_size = kDefaultPageSize;
+    return true;
+}
+
+std::optional<std::string> AstroAdapter::normalize_href_url_expr(const std::string& href) {
+    if (text::contains(href, "{") || text::contains(href, "}")) {
+        return href;
+    }
+    return astro_link_url(href);
+}
+
+std::optional<std::string> AstroAdapter::moxal_link_url_expr(const std::string& target) {
+    return astro_link_url(target);
+}
+
+std::optional<std::string> AstroAdapter::postprocess_output(const std::string& text) {
+    return astro_inline_public_scripts(text);
+}
+
+}  // namespace moxal

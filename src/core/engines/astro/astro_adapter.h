@@ -1,0 +1,72 @@
+// Astro syntax for the pipeline: JavaScript expressions in braces for bound
+// fields, `.map` over content collections for loops, `&&` for conditions,
+// components for partials, plain root-relative URLs for assets and links, and
+// where each page goes under `src/pages/`. Each page's frontmatter is built
+// in wrap_main from what its loops and conditions used.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engines/engine_adapter.h"
+
+namespace moxal {
+
+class AstroAdapter : public EngineAdapter {
+  public:
+    static constexpr int kDefaultPageSize = 6;
+    static constexpr const char* kBaseLayoutToken = "__MOXAL_ASTRO_BASE_LAYOUT__";
+
+    std::string name() const override { return "astro"; }
+    std::string expr_for_bind(const std::string& key,
+                              const std::optional<std::string>& loop_var) override;
+    TextPair loop_open_close(const std::string& section, int count,
+                             const std::optional<std::string>& loop_var) override;
+    std::string include_partial(const std::string& name) override;
+    std::string asset_url_expr(const std::string& path) override;
+    std::string head_title_template() override;
+    std::string out_home_template() override { return "src/pages/index.astro"; }
+    std::string out_section_list_template(const std::string& section) override;
+    std::string out_section_single_template(const std::string& section) override;
+    std::string out_landing_template(const std::string& slug) override;
+    std::string wrap_main(const std::string& main_html) override;
+
+    std::optional<TextPair> condition_open_close(const std::string& condition) override;
+    std::optional<std::string> layout_placeholder() override { return "<slot />"; }
+    std::optional<std::string> content_placeholder() override { return "<slot />"; }
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
+    std::optional<std::string> moxal_link_url_expr(const std::string& target) override;
+    std::optional<std::string> normalize_href_url_expr(const std::string& href) override;
+    std::optional<std::string> postprocess_output(const std::string& text) override;
+    std::optional<std::string> out_paginated_section_list_template(
+        const std::string& section) override;
+    bool begin_paginated_section(const std::string& section) override;
+
+    // The component a partial becomes ("site-header" → "SiteHeader").
+    std::string component_name(const std::string& partial_name) const;
+
+    // Per-page state, public for tests.
+    std::vector<std::string> _loop_collections;
+    std::optional<std::string> _paginated_collection;
+    int _pagination_page_size = kDefaultPageSize;
+    // Names that the page's conditions start from ("user" of user.loggedIn),
+    // with whether some condition reads a property of it.
+    std::vector<std::pair<std::string, bool>> _condition_roots;
+
+  private:
+    std::vector<std::string> frontmatter_lines(const std::string& main_html) const;
+    std::vector<std::string> condition_declarations() const;
+    void record_condition_root(const std::string& condition);
+    void reset_page_state();
+};
+
+// The URL a link target of the template becomes: "about" → "/about/",
+// "about.html" → "/about.html"; addresses with a scheme and fragments stay.
+std::string astro_link_url(const std::string& target);
+
+// Scripts served from /assets/ marked `is:inline` so that Astro leaves them
+// unbundled and loads them from `public/`.
+std::string astro_inline_public_scripts(const std::string& text);
+
+}  // namespace moxal
