@@ -158,8 +158,9 @@ rows1="$(count 'class="post-row"' "$list")"
 page2="$out/blog/2/index.html"
 [ -f "$page2" ] || fail "no second list page"
 rows2="$(count 'class="post-row"' "$page2")"
-[ "$rows1" -eq 4 ] && [ "$rows2" -eq 2 ] ||
+if [ "$rows1" -ne 4 ] || [ "$rows2" -ne 2 ]; then
     fail "list pages show $rows1 and $rows2 posts, expected 4 and 2"
+fi
 grep -q '<nav class="pagination" aria-label="Journal pages">' "$list" ||
     fail "first list page lacks the page links"
 grep -q 'class="pagination__link active" href="/blog/" aria-current="page">1<' "$list" ||
