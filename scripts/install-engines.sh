@@ -10,7 +10,7 @@
 # stay untouched.
 set -euo pipefail
 
-KNOWN_ENGINES=(hugo jekyll eleventy pelican wordpress astro)
+KNOWN_ENGINES=(hugo jekyll eleventy pelican wordpress astro publii)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -360,6 +360,40 @@ install_astro() {
     astro_version_fits "$have" ||
         die "astro ${have:-is missing} after installing; need $ASTRO_MAJOR.x >= $ASTRO_MIN"
     log "astro $have installed in $ASTRO_PREFIX"
+}
+
+# --- Publii ----------------------------------------------------------------
+# Publii is a desktop application with no command-line renderer. Its themes
+# are Handlebars templates, so the end-to-end check compiles and renders them
+# with Handlebars 4 from the npm registry, installed into its own prefix.
+PUBLII_HANDLEBARS_MAJOR=4
+PUBLII_PREFIX=/opt/moxal-engines/publii
+
+publii_handlebars_version() {
+    local pkg="$PUBLII_PREFIX/node_modules/handlebars/package.json"
+    [ -f "$pkg" ] || return 0
+    sed -n 's/^ *"version": *"\([0-9][0-9.]*\)".*/\1/p' "$pkg" | head -n 1
+}
+
+install_publii() {
+    local have
+    have="$(publii_handlebars_version)"
+    if [ -n "$have" ] && [ "${have%%.*}" = "$PUBLII_HANDLEBARS_MAJOR" ]; then
+        log "handlebars $have (for Publii themes) is present"
+        return 0
+    fi
+    command -v npm >/dev/null 2>&1 || die "npm is needed to install handlebars"
+    log "installing handlebars $PUBLII_HANDLEBARS_MAJOR.x for Publii themes (found: ${have:-none})"
+    $SUDO mkdir -p "$PUBLII_PREFIX"
+    [ -f "$PUBLII_PREFIX/package.json" ] ||
+        echo '{ "name": "moxal-publii-engine", "private": true }' |
+        $SUDO tee "$PUBLII_PREFIX/package.json" >/dev/null
+    $SUDO npm install --prefix "$PUBLII_PREFIX" --no-audit --no-fund --loglevel=error \
+        "handlebars@$PUBLII_HANDLEBARS_MAJOR"
+    have="$(publii_handlebars_version)"
+    [ -n "$have" ] && [ "${have%%.*}" = "$PUBLII_HANDLEBARS_MAJOR" ] ||
+        die "handlebars ${have:-is missing} after installing; need $PUBLII_HANDLEBARS_MAJOR.x"
+    log "handlebars $have installed in $PUBLII_PREFIX"
 }
 
 # ---------------------------------------------------------------------------
