@@ -8,6 +8,7 @@ packages=(
     libpcre2-dev nlohmann-json3-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev libgl-dev
+    ca-certificates  # the update checker verifies the feed's HTTPS certificate
     xvfb xauth x11-utils fonts-dejavu-core
     clang-format
     python3-bs4

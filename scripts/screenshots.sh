@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the desktop app under Xvfb and saves PNGs of the start window, light
-# and dark, with and without recent projects, into <build>/screenshots/.
+# and dark, with and without recent projects, the main window, the
+# preferences window's pages and the update dialog into <build>/screenshots/.
 # Needs xvfb-run and xwininfo (scripts/install-deps.sh installs them) and the
-# built moxal, moxal-pack and moxal-screen-grab.
+# built moxal, moxal-pack, moxal-screen-grab and the probes in tests/ui.
 set -euo pipefail
 
 build_dir="$(cd "${1:-build}" && pwd)"
@@ -90,3 +91,27 @@ shoot_main() {  # output-name theme
 
 shoot_main main-light light
 shoot_main main-dark dark
+
+# The preferences window's three pages (its style is light in both
+# appearances) and the update dialog, ordinary and required.
+for tool in moxal-preferences-probe moxal-update-dialog-probe; do
+    [ -x "$bin/$tool" ] || { echo "missing $bin/$tool (build it first)" >&2; exit 1; }
+done
+shoot_probe() {  # output-name theme probe first-argument [more arguments...]
+    local name="$1" theme="$2" probe="$3" first="$4"
+    shift 4
+    local home="$work/home-$name"
+    write_prefs "$home" "$theme" no
+    HOME="$home" xvfb-run -a -s "-screen 0 1280x800x24" \
+        "$bin/$probe" "$first" "$out/$name.png" "$@"
+    echo "wrote $out/$name.png"
+}
+
+for page in theme general help; do
+    shoot_probe "prefs-$page-light" light moxal-preferences-probe "$page"
+done
+shoot_probe prefs-theme-dark dark moxal-preferences-probe theme
+shoot_probe prefs-theme-dark-popup dark moxal-preferences-probe theme popup
+shoot_probe update-available-light light moxal-update-dialog-probe available
+shoot_probe update-required-light light moxal-update-dialog-probe required
+shoot_probe update-available-dark dark moxal-update-dialog-probe available

@@ -29,6 +29,10 @@ QLabel* named_label(const QString& text, const char* object_name) {
     return label;
 }
 
+// Wide enough for the placeholder and an ordinary folder path, and the same
+// for both controls of the General page so that they line up.
+constexpr int GENERAL_CONTROL_WIDTH = 300;
+
 const QStringList FONT_SIZE_LABELS = {QStringLiteral("Small"), QStringLiteral("Default"),
                                       QStringLiteral("Large"), QStringLiteral("Extra Large")};
 
@@ -172,6 +176,7 @@ QWidget* PreferencesWindow::build_general_page() {
     layout->addWidget(named_label(QStringLiteral("General"), "PrefsSectionTitle"));
 
     engine_box_ = new ChevronComboBox;
+    engine_box_->setMinimumWidth(GENERAL_CONTROL_WIDTH);
     for (const EngineInfo& engine : engine_table()) {
         engine_box_->addItem(
             QString::fromUtf8(engine.label.data(), qsizetype(engine.label.size())));
@@ -181,6 +186,7 @@ QWidget* PreferencesWindow::build_general_page() {
     layout->addLayout(_row(QStringLiteral("Default engine"), engine_box_));
 
     save_dir_edit_ = new QLineEdit;
+    save_dir_edit_->setMinimumWidth(GENERAL_CONTROL_WIDTH);
     save_dir_edit_->setPlaceholderText(QStringLiteral("Select default save location"));
     save_dir_edit_->setText(pref_text(prefs_, "default_save_dir"));
     layout->addLayout(_row(QStringLiteral("Default \"Save\" location"), save_dir_edit_));
