@@ -41,12 +41,14 @@ std::string item_key(const NavItem& item) {
     return item.url.empty() || item.url == "#" ? text::to_lower(item.title) : item.url;
 }
 
+// A section folder with capitals has its route under its own name, while
+// section names are lower-cased: "/News/" and "/news/" are one entry.
 void add_if_new_url(std::vector<NavItem>& items, std::optional<NavItem> item) {
     if (!item) {
         return;
     }
     bool taken = std::any_of(items.begin(), items.end(),
-                             [&](const NavItem& it) { return it.url == item->url; });
+                             [&](const NavItem& it) { return text::iequals(it.url, item->url); });
     if (!taken) {
         items.push_back(std::move(*item));
     }

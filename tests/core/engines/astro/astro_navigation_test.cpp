@@ -41,8 +41,10 @@ TEST(AstroNavigation, FallbackItemsFromTheProject) {
     fs_utils::TempDir dir;
     fs_utils::write_file_bytes(dir.path() / "content" / "news" / "a.md", "x");
     fs_utils::write_file_bytes(dir.path() / "content" / "blog" / "b.md", "x");
+    fs_utils::write_file_bytes(dir.path() / "content" / "Work" / "c.md", "x");
     std::vector<NavItem> items =
         fallback_nav_items(demo_manifest(), {"blog", "work", "faq"}, dir.path() / "content");
+    // "Work" below is the folder "work" again, whatever its case.
     EXPECT_EQ(titles_and_urls(items),
               (std::vector<std::string>{"Home /", "Journal /blog/", "Our Work /work/",
                                         "Case Studies /case-studies/", "Faq /faq/", "News /news/",
