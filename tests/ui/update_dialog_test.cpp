@@ -95,6 +95,14 @@ class UpdateDialogTest : public QObject {
         QTest::newRow("required, download") << true << dl << notes << "Download Update" << dl;
         QTest::newRow("required, declined") << true << dl << notes << ""
                                             << "";
+        QTest::newRow("closed through the frame") << false << dl << notes << "<close>"
+                                                  << "";
+        QTest::newRow("escape") << false << dl << notes << "<escape>"
+                                << "";
+        QTest::newRow("required, closed through the frame") << true << dl << notes << "<close>"
+                                                            << "";
+        QTest::newRow("required, escape") << true << dl << notes << "<escape>"
+                                          << "";
         QTest::newRow("no notes address") << false << dl << ""
                                           << "View Release Notes"
                                           << "";
@@ -120,6 +128,7 @@ class UpdateDialogTest : public QObject {
         BoxAnswer answer(button);
         dialog.show();
         QVERIFY(answer.answered);
+        QVERIFY2(!answer.stuck, "the box stayed open");
         QCOMPARE(answer.parent, &parent);
         const QList<QUrl> expected = opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)};
         QCOMPARE(sink.urls, expected);

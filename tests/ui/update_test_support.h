@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -37,7 +38,8 @@ class UrlSink : public QObject {
 };
 
 // What the next message box showed; then presses the button with `button`
-// as text, or rejects the box (Escape, closing) when `button` is empty.
+// as text, or closes the box through its frame ("<close>"), with Escape
+// ("<escape>") or by rejecting it (empty).
 class BoxAnswer {
   public:
     explicit BoxAnswer(QString button = {}) : button_(std::move(button)) {
@@ -51,6 +53,8 @@ class BoxAnswer {
     QStringList buttons;
     QWidget* parent = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
+    // The box did not close on the answer (it was then closed by force).
+    bool stuck = false;
 
   private:
     void poll() {
@@ -74,7 +78,21 @@ class BoxAnswer {
                 return;
             }
         }
-        box->reject();
+        if (button_ == "<close>") {
+            box->close();
+        } else if (button_ == "<escape>") {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        } else {
+            box->reject();
+        }
+        // A box that refused would block the test: fail visibly instead.
+        QTimer::singleShot(500, box, [this, box] {
+            if (box->isVisible()) {
+                stuck = true;
+                box->done(-1);
+            }
+        });
     }
 
     QString button_;

@@ -1,18 +1,52 @@
 #include "ui/dialogs/update_dialog.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 
 namespace moxal::ui {
 
+namespace {
+
+// A required update has no "Later" button, and a message box without an
+// escape button ignores Escape and its frame's close button. Declining must
+// stay possible, so both close the box without an answer.
+class UpdateMessageBox : public QMessageBox {
+  public:
+    UpdateMessageBox(bool without_escape_button, QWidget* parent)
+        : QMessageBox(parent), without_escape_button_(without_escape_button) {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (without_escape_button_) {
+            QDialog::closeEvent(event);
+        } else {
+            QMessageBox::closeEvent(event);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (without_escape_button_ && event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+  private:
+    bool without_escape_button_;
+};
+
+}  // namespace
+
 UpdateDialog::UpdateDialog(UpdateInfo info, QWidget* parent)
     : info_(std::move(info)), parent_(parent) {}
 
 UpdateDialog::Box UpdateDialog::build_box() const {
     Box out;
-    out.box = std::make_unique<QMessageBox>(parent_.data());
+    out.box = std::make_unique<UpdateMessageBox>(info_.required, parent_.data());
     QMessageBox* box = out.box.get();
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowModality(Qt::WindowModal);
