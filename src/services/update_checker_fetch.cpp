@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <memory>
 
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
@@ -62,20 +63,9 @@ void watch_reply(QNetworkReply* reply, const FetchRequest& request, Abandon& aba
                      });
 }
 
-}  // namespace
-
-FetchResult fetch_feed(const FetchRequest& request) {
-    if (!is_allowed_feed_url(request.url)) {
-        return {
-            false,
-            {},
-            QStringLiteral("the update feed must be served over HTTPS: ") + request.url.toString()};
-    }
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(network_request(request));
-    Abandon abandon;
-    watch_reply(reply, request, abandon);
-
+// Runs a local event loop until the reply finishes, the deadline passes or
+// the caller cancels.
+void wait_for(QNetworkReply* reply, const FetchRequest& request, Abandon& abandon) {
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
@@ -96,18 +86,33 @@ FetchResult fetch_feed(const FetchRequest& request) {
     if (!reply->isFinished()) {
         loop.exec(request.wait_flags);
     }
+}
 
-    FetchResult result;
+FetchResult result_of(QNetworkReply* reply, const Abandon& abandon) {
     if (!abandon.reason.isEmpty()) {
-        result.error = abandon.reason;
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->errorString();
-    } else {
-        result.ok = true;
-        result.body = reply->readAll();
+        return {false, {}, abandon.reason};
     }
-    delete reply;
-    return result;
+    if (reply->error() != QNetworkReply::NoError) {
+        return {false, {}, reply->errorString()};
+    }
+    return {true, reply->readAll(), {}};
+}
+
+}  // namespace
+
+FetchResult fetch_feed(const FetchRequest& request) {
+    if (!is_allowed_feed_url(request.url)) {
+        return {
+            false,
+            {},
+            QStringLiteral("the update feed must be served over HTTPS: ") + request.url.toString()};
+    }
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(network_request(request)));
+    Abandon abandon;
+    watch_reply(reply.get(), request, abandon);
+    wait_for(reply.get(), request, abandon);
+    return result_of(reply.get(), abandon);
 }
 
 }  // namespace moxal
