@@ -259,7 +259,7 @@ install_pelican() {
 WORDPRESS_MIN=6.9
 WORDPRESS_PREFIX=/opt/moxal-engines/wordpress
 WORDPRESS_SYSTEM_PACKAGES=(php-cli php-mysql php-xml php-mbstring php-gd php-curl php-zip
-    mariadb-server-core mariadb-client-core ca-certificates)
+    mariadb-server-core mariadb-client-core ca-certificates curl)
 
 wordpress_version() {
     local file="$WORDPRESS_PREFIX/wordpress/wp-includes/version.php"
@@ -269,6 +269,7 @@ wordpress_version() {
 
 wordpress_tools_present() {
     command -v php >/dev/null 2>&1 && command -v mariadbd >/dev/null 2>&1 &&
+        command -v curl >/dev/null 2>&1 &&
         command -v mariadb-install-db >/dev/null 2>&1 &&
         php -r 'exit(function_exists("mysqli_connect") ? 0 : 1);' 2>/dev/null
 }

@@ -36,6 +36,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kBindFie
 
 constexpr std::string_view kContentPlaceholder =
     "<?php echo apply_filters('the_content', get_the_content()); ?>";
+constexpr std::string_view kHeader = "<?php get_header(); ?>";
+constexpr std::string_view kFooter = "<?php get_footer(); ?>";
 
 std::string trim_slashes(std::string_view value) {
     std::string_view v = text::trim_view(value);
@@ -60,6 +62,11 @@ WordPressAdapter::WordPressAdapter(std::string partials_dir)
     : partials_dir_(trim_slashes(partials_dir)) {
     if (partials_dir_.empty()) {
         partials_dir_ = "template-parts";
+    }
+    // The fixed blocks are known from the start, so that a text holding them
+    // keeps them whatever was asked of the adapter before.
+    for (std::string_view block : {kHeader, kFooter, kContentPlaceholder}) {
+        php(std::string(block));
     }
 }
 
@@ -174,11 +181,10 @@ std::optional<std::string> WordPressAdapter::content_placeholder() {
 
 std::string WordPressAdapter::wrap_main(const std::string& main_html) {
     std::string html = text::trim(main_html);
-    const std::string placeholder = php(std::string(kContentPlaceholder));
+    const std::string placeholder(kContentPlaceholder);
     html = text::replace_all(html, "{{ .Content }}", placeholder);
     html = text::replace_all(html, "{{.Content}}", placeholder);
-    return php("<?php get_header(); ?>") + "\n" + html + "\n" + php("<?php get_footer(); ?>") +
-           "\n";
+    return std::string(kHeader) + "\n" + html + "\n" + std::string(kFooter) + "\n";
 }
 
 std::optional<std::string> WordPressAdapter::postprocess_output(const std::string& text) {

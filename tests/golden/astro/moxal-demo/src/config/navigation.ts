@@ -21,6 +21,10 @@ export const navigation: NavigationItem[] = [
     "url": "/about/"
   },
   {
+    "title": "Search",
+    "url": "/search/"
+  },
+  {
     "title": "Launch",
     "url": "/launch/"
   }

@@ -1,0 +1,255 @@
+#include "core/engines/wordpress/wordpress_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace moxal {
+namespace {
+
+TEST(WordPressAdapter, BindKeysMapToTemplateTagsOrCustomFields) {
+    struct Case {
+        const char* key;
+        const char* expr;
+    };
+    const Case cases[] = {
+        {"title", "get_the_title()"},
+        {"  Title ", "get_the_title()"},
+        {"author", "get_the_author_meta('display_name')"},
+        {"date", "get_the_date()"},
+        {"publish_date", "get_the_date()"},
+        {"PublishDate", "get_the_date()"},
+        {"summary", "get_the_excerpt()"},
+        {"description", "get_the_excerpt()"},
+        {"category", "get_the_category_list(', ')"},
+        {"Featured_Image", "get_the_post_thumbnail_url(null, 'full')"},
+        {"featuredimage", "get_the_post_thumbnail_url(null, 'full')"},
+        {"image", "get_the_post_thumbnail_url(null, 'full')"},
+        {"url", "get_permalink()"},
+        {"permalink", "get_permalink()"},
+        {"LINK", "get_permalink()"},
+        {"Price", "get_post_meta(get_the_ID(), 'price', true)"},
+        // A key is text inside a single-quoted literal, never code.
+        {"it's", "get_post_meta(get_the_ID(), 'it\\'s', true)"},
+        {"a\\'); evil(); //", "get_post_meta(get_the_ID(), 'a\\\\\\'); evil(); //', true)"},
+    };
+    WordPressAdapter adapter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(adapter.expr_for_bind(c.key, std::nullopt), c.expr);
+        EXPECT_EQ(adapter.expr_for_bind(c.key, std::string("item")), c.expr);
+    }
+}
+
+TEST(WordPressAdapter, BindExpressionsAreEchoedEscapedInAttributes) {
+    WordPressAdapter adapter;
+    EXPECT_EQ(adapter.format_bind_expr("get_the_title()", false), "<?php echo get_the_title(); ?>");
+    EXPECT_EQ(adapter.format_bind_expr("get_permalink()", true),
+              "<?php echo esc_attr(get_permalink()); ?>");
+}
+
+TEST(WordPressAdapter, LoopsPickTheMainQueryOrANewQuery) {
+    struct Case {
+        const char* section;
+        int count;
+        const char* open;
+        const char* close;
+    };
+    const char* kReset = "<?php endwhile; endif; wp_reset_postdata(); ?>";
+    const Case cases[] = {
+        {"search", 3, "<?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>",
+         "<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>"},
+        {" Results ", 1, "<?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>",
+         "<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>"},
+        {"Blog", 4,
+         "<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) "
+         "? $wp_query : new WP_Query(array('posts_per_page' => 4)); if ( "
+         "$moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : "
+         "$moxal_query_blog->the_post(); ?>",
+         kReset},
+        {"_posts", 2,
+         "<?php global $wp_query; $moxal_query_posts = ( is_home() || is_archive() || is_search() "
+         ") "
+         "? $wp_query : new WP_Query(array('posts_per_page' => 2)); if ( "
+         "$moxal_query_posts->have_posts() ) : while ( $moxal_query_posts->have_posts() ) : "
+         "$moxal_query_posts->the_post(); ?>",
+         kReset},
+        {"featured", 3,
+         "<?php $moxal_query_featured = new WP_Query(array('posts_per_page' => 3, "
+         "'category_name' => 'featured')); if ( $moxal_query_featured->have_posts() ) : while ( "
+         "$moxal_query_featured->have_posts() ) : $moxal_query_featured->the_post(); ?>",
+         kReset},
+        // The variable keeps only word characters; the category name is a
+        // single-quoted literal.
+        {"Case Studies", 6,
+         "<?php $moxal_query_case_studies = new WP_Query(array('posts_per_page' => 6, "
+         "'category_name' => 'case studies')); if ( $moxal_query_case_studies->have_posts() ) : "
+         "while ( $moxal_query_case_studies->have_posts() ) : "
+         "$moxal_query_case_studies->the_post(); "
+         "?>",
+         kReset},
+        {"it's'); evil(", 1,
+         "<?php $moxal_query_it_s_evil = new WP_Query(array('posts_per_page' => 1, "
+         "'category_name' => 'it\\'s\\'); evil(')); if ( $moxal_query_it_s_evil->have_posts() ) : "
+         "while ( $moxal_query_it_s_evil->have_posts() ) : $moxal_query_it_s_evil->the_post(); ?>",
+         kReset},
+    };
+    WordPressAdapter adapter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        TextPair pair = adapter.loop_open_close(c.section, c.count, std::string("item"));
+        EXPECT_EQ(pair.first, c.open);
+        EXPECT_EQ(pair.second, c.close);
+    }
+}
+
+TEST(WordPressAdapter, QueryVariableNames) {
+    struct Case {
+        const char* section;
+        const char* var;
+    };
+    const Case cases[] = {
+        {"posts", "moxal_query_posts"},     {"case-studies", "moxal_query_case_studies"},
+        {"__x--y__", "moxal_query_x_y"},    {"---", "moxal_query_section"},
+        {"caf\xc3\xa9", "moxal_query_caf"}, {"", "moxal_query_section"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        EXPECT_EQ(wordpress_query_var(c.section), c.var);
+    }
+}
+
+TEST(WordPressAdapter, IncludesAssetsTitleAndPlaceholders) {
+    WordPressAdapter adapter;
+    EXPECT_EQ(adapter.name(), "wordpress");
+    EXPECT_EQ(adapter.include_partial("nav"), "<?php get_template_part('template-parts/nav'); ?>");
+    EXPECT_EQ(adapter.include_partial("it's"),
+              "<?php get_template_part('template-parts/it\\'s'); ?>");
+    EXPECT_EQ(WordPressAdapter(" /parts/ ").include_partial("nav"),
+              "<?php get_template_part('parts/nav'); ?>");
+    EXPECT_EQ(WordPressAdapter(" / ").partials_dir(), "template-parts");
+    EXPECT_EQ(adapter.asset_url_expr("assets/css/style.css"),
+              "<?php echo esc_url(get_template_directory_uri() . '/assets/css/style.css'); ?>");
+    EXPECT_EQ(adapter.asset_url_expr("img/o'neil.png"),
+              "<?php echo esc_url(get_template_directory_uri() . '/img/o\\'neil.png'); ?>");
+    EXPECT_EQ(adapter.head_title_template(), "<?php echo wp_get_document_title(); ?>");
+    EXPECT_EQ(adapter.layout_placeholder(), "<!-- MOXAL_CONTENT -->");
+    EXPECT_EQ(adapter.content_placeholder(),
+              "<?php echo apply_filters('the_content', get_the_content()); ?>");
+    EXPECT_EQ(adapter.condition_open_close("featured"), std::nullopt);
+    EXPECT_EQ(adapter.moxal_link_url_expr("/about/"), std::nullopt);
+}
+
+TEST(WordPressAdapter, TemplatePaths) {
+    WordPressAdapter adapter;
+    EXPECT_EQ(adapter.out_home_template(), "front-page.php");
+    EXPECT_EQ(adapter.out_section_list_template(" Work "), "category-work.php");
+    EXPECT_EQ(adapter.out_section_list_template(""), "category-section.php");
+    EXPECT_EQ(adapter.out_section_single_template("Work"), "single-work.php");
+    EXPECT_EQ(adapter.out_section_single_template(" "), "single-section.php");
+    EXPECT_EQ(adapter.out_landing_template("pricing_table"), "template-pricing_table.php");
+    EXPECT_EQ(adapter.out_landing_template(""), "template-page.php");
+    EXPECT_EQ(adapter.out_search_template(), "search.php");
+}
+
+TEST(WordPressAdapter, LandingHeaderNamesThePageTemplate) {
+    struct Case {
+        const char* slug;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"pricing_table", "Pricing Table"},
+        {"about-us", "About Us"},
+        {" SPRING-sale ", "Spring Sale"},
+        {"", "Landing Page"},
+        // A comment end in the slug cannot close the header comment early.
+        {"x*/ evil(); /*", "X* / Evil(); /*"},
+    };
+    WordPressAdapter adapter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slug);
+        EXPECT_EQ(adapter.landing_template_header(c.slug),
+                  std::string("<?php\n/*\nTemplate Name: ") + c.title + "\n*/\n?>\n");
+    }
+}
+
+TEST(WordPressAdapter, WrapMainPutsThePageBetweenHeaderAndFooter) {
+    WordPressAdapter adapter;
+    EXPECT_EQ(adapter.wrap_main("\n  <section>{{ .Content }}|{{.Content}}</section>\n"),
+              "<?php get_header(); ?>\n<section>"
+              "<?php echo apply_filters('the_content', get_the_content()); ?>|"
+              "<?php echo apply_filters('the_content', get_the_content()); ?>"
+              "</section>\n<?php get_footer(); ?>\n");
+}
+
+TEST(WordPressAdapter, PostprocessingRestoresOnlyTheAdaptersOwnPhp) {
+    WordPressAdapter adapter;
+    // The adapter hands out the blocks first, as the pipeline does.
+    adapter.format_bind_expr(adapter.expr_for_bind("image", std::nullopt), true);
+    adapter.format_bind_expr(adapter.expr_for_bind("title", std::nullopt), false);
+    adapter.asset_url_expr("assets/css/style.css");
+    adapter.loop_open_close("blog", 2, std::string("item"));
+    adapter.format_bind_expr(adapter.expr_for_bind("a\"b", std::nullopt), true);
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"<img src=\"&lt;?php echo esc_attr(get_the_post_thumbnail_url(null, 'full')); ?&gt;\"/>",
+         "<img src=\"<?php echo esc_attr(get_the_post_thumbnail_url(null, 'full')); ?>\"/>"},
+        {"<link href=\"&lt;?php echo esc_url(get_template_directory_uri() . "
+         "'/assets/css/style.css'); ?&gt;\"/>",
+         "<link href=\"<?php echo esc_url(get_template_directory_uri() . "
+         "'/assets/css/style.css'); ?>\"/>"},
+        {"<h1>&lt;?php echo get_the_title(); ?&gt;</h1>",
+         "<h1><?php echo get_the_title(); ?></h1>"},
+        // Character references inside a block are decoded.
+        {"&lt;?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || "
+         "is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' =&gt; 2)); if ( "
+         "$moxal_query_blog-&gt;have_posts() ) : while ( $moxal_query_blog-&gt;have_posts() ) : "
+         "$moxal_query_blog-&gt;the_post(); ?&gt;",
+         "<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) "
+         "? $wp_query : new WP_Query(array('posts_per_page' => 2)); if ( "
+         "$moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : "
+         "$moxal_query_blog->the_post(); ?>"},
+        {"<a class='&lt;?php echo esc_attr(get_post_meta(get_the_ID(), &quot;a&quot;b&quot;, "
+         "true)); ?&gt;'>",
+         "<a class='&lt;?php echo esc_attr(get_post_meta(get_the_ID(), &quot;a&quot;b&quot;, "
+         "true)); ?&gt;'>"},
+        {"<a class=\"&lt;?php echo esc_attr(get_post_meta(get_the_ID(), 'a&quot;b', true)); "
+         "?&gt;\">",
+         "<a class=\"<?php echo esc_attr(get_post_meta(get_the_ID(), 'a\"b', true)); ?>\">"},
+        // Text outside PHP keeps its references.
+        {"<p>Terms &amp; Conditions</p>", "<p>Terms &amp; Conditions</p>"},
+        // The template's own text never becomes code: a code sample stays
+        // escaped, and a raw "<?" (in a comment, script or style) is printed.
+        {"<pre>&lt;?php system('id'); ?&gt;</pre>", "<pre>&lt;?php system('id'); ?&gt;</pre>"},
+        {"<p>&lt;?= $x ?&gt;</p>", "<p>&lt;?= $x ?&gt;</p>"},
+        {"<!-- <?php system('id'); ?> -->", "<!-- <?php echo '<?'; ?>php system('id'); ?> -->"},
+        {"<script>if (s === \"<?xml\") {}</script>",
+         "<script>if (s === \"<?php echo '<?'; ?>xml\") {}</script>"},
+        // Blocks that are already PHP stay, so post-processing twice is harmless.
+        {"<?php get_header(); ?>\n<h1><?php echo get_the_title(); ?></h1>",
+         "<?php get_header(); ?>\n<h1><?php echo get_the_title(); ?></h1>"},
+        {"<!-- <?php echo '<?'; ?>php -->", "<!-- <?php echo '<?'; ?>php -->"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(adapter.postprocess_output(c.in), c.out);
+    }
+}
+
+TEST(WordPressAdapter, BlocksWithAClosingMarkInsideALiteralAreRestoredWhole) {
+    WordPressAdapter adapter;
+    std::string block =
+        *adapter.format_bind_expr(adapter.expr_for_bind("x?>y", std::nullopt), false);
+    EXPECT_EQ(block, "<?php echo get_post_meta(get_the_ID(), 'x?>y', true); ?>");
+    EXPECT_EQ(adapter.postprocess_output(
+                  "<b>&lt;?php echo get_post_meta(get_the_ID(), 'x?&gt;y', true); ?&gt;</b>"),
+              "<b>" + block + "</b>");
+}
+
+}  // namespace
+}  // namespace moxal

@@ -1,0 +1,355 @@
+#!/usr/bin/env bash
+# Converts examples/moxal-demo with its WordPress manifest and runs the theme
+# on a real WordPress: a private MariaDB server on 127.0.0.1 and PHP's built-in
+# web server, both started here and stopped at the end. The site is installed
+# with wp_install(), the theme activated with switch_theme(), sample content
+# created, and the pages fetched over HTTP.
+# Usage: wordpress_e2e.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+
+src_dir="$(cd "${1:?source dir}" && pwd)"
+build_dir="$(cd "${2:?build dir}" && pwd)"
+cli="$build_dir/bin/moxal-cli"
+wp_tree=/opt/moxal-engines/wordpress/wordpress
+
+fail() { echo "wordpress e2e: FAIL: $*" >&2; exit 1; }
+pass() { echo "wordpress e2e: ok: $*"; }
+
+[ -x "$cli" ] || fail "moxal-cli not built at $cli"
+"$src_dir/scripts/install-engines.sh" wordpress
+
+work="$(mktemp -d /tmp/moxal-wp-e2e.XXXXXX)"
+db_pid=""
+web_pid=""
+# Stops the two servers this script started, then removes the work folder
+# (KEEP=1 leaves it for inspection).
+cleanup() {
+    for pid in "$web_pid" "$db_pid"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            for _ in $(seq 1 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.2
+            done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    done
+    if [ "${KEEP:-0}" = 1 ]; then
+        echo "wordpress e2e: left $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+# A TCP port that is free right now on 127.0.0.1.
+free_port() {
+    php -r '$s = stream_socket_server("tcp://127.0.0.1:0");
+        $n = stream_socket_get_name($s, false); echo substr($n, strrpos($n, ":") + 1);'
+}
+
+# --- Convert the example --------------------------------------------------
+"$cli" convert "$src_dir/examples/moxal-demo" --engine wordpress \
+    --manifest "$src_dir/examples/moxal-demo/manifest.wordpress.json" --output "$work/themes" ||
+    fail "moxal-cli convert failed"
+theme="$work/themes/moxal-demo"
+for f in style.css functions.php header.php footer.php index.php front-page.php home.php \
+    single.php page.php search.php template-launch.php archive-note.php sidebar.php \
+    template-parts/nav.php template-parts/pagination.php assets/css/site.css screenshot.png; do
+    [ -f "$theme/$f" ] || fail "theme file missing: $f"
+done
+php_files=0
+while IFS= read -r -d '' f; do
+    php -l "$f" >"$work/lint.log" 2>&1 || { cat "$work/lint.log"; fail "php -l rejects ${f#"$theme"/}"; }
+    php_files=$((php_files + 1))
+done < <(find "$theme" -name '*.php' -print0)
+pass "theme converted; php -l accepts all $php_files PHP files"
+
+# Names, slugs, labels and settings that try to close their PHP literals and
+# call moxal_pwned(): the theme must stay valid and never call it.
+hostile_src="$src_dir/tests/core/engines/wordpress/hostile"
+"$cli" convert "$hostile_src" --output "$work/hostile" --quiet || fail "converting the hostile project failed"
+while IFS= read -r -d '' f; do
+    php -l "$f" >"$work/lint.log" 2>&1 || { cat "$work/lint.log"; fail "php -l rejects hostile theme file $f"; }
+done < <(find "$work/hostile" -name '*.php' -print0)
+php "$hostile_src/find_code_name.php" "$work/hostile" moxal_pwned ||
+    fail "hostile values became PHP code"
+pass "a theme made from hostile values is valid PHP that never calls them"
+
+# --- WordPress files for this site ----------------------------------------
+site="$work/site"
+# Hard links keep the copy instant; the shared tree is never written through
+# them (only new files are added and wp-config.php is a file of its own).
+cp -al "$wp_tree" "$site" 2>/dev/null || cp -a "$wp_tree" "$site"
+rm -f "$site/wp-config.php"
+mkdir -p "$site/wp-content/themes" "$site/wp-content/uploads"
+cp -r "$theme" "$site/wp-content/themes/moxal-demo"
+
+# --- A private MariaDB server ----------------------------------------------
+db_port="$(free_port)"
+mariadb-install-db --no-defaults --datadir="$work/db" --user=root --skip-test-db \
+    --auth-root-authentication-method=normal >"$work/db-install.log" 2>&1 ||
+    { cat "$work/db-install.log"; fail "mariadb-install-db failed"; }
+mariadbd --no-defaults --datadir="$work/db" --user=root --bind-address=127.0.0.1 \
+    --port="$db_port" --socket="$work/mysqld.sock" --pid-file="$work/mysqld.pid" \
+    --skip-grant-tables --skip-log-bin --innodb-buffer-pool-size=32M --open-files-limit=1024 \
+    --log-error="$work/mysqld.err" &
+db_pid=$!
+db_ready=0
+for _ in $(seq 1 150); do
+    if php -r 'mysqli_report(MYSQLI_REPORT_OFF);
+        $db = @new mysqli("127.0.0.1", "root", "", "", (int) $argv[1]);
+        if ($db->connect_errno) exit(1);
+        exit($db->query("CREATE DATABASE IF NOT EXISTS wordpress") ? 0 : 1);' "$db_port" 2>/dev/null; then
+        db_ready=1
+        break
+    fi
+    kill -0 "$db_pid" 2>/dev/null || break
+    sleep 0.2
+done
+[ "$db_ready" = 1 ] || { cat "$work/mysqld.err" 2>/dev/null; fail "MariaDB did not start"; }
+pass "MariaDB $(mariadbd --version | sed -n 's/.*Ver \([^ ]*\).*/\1/p') listens on 127.0.0.1:$db_port"
+
+# --- Configuration, install, theme and content -------------------------------
+web_port="$(free_port)"
+base="http://127.0.0.1:$web_port"
+salt() { head -c 48 /dev/urandom | base64 | tr -d '\n/+='; }
+cat >"$site/wp-config.php" <<PHP
+<?php
+define('DB_NAME', 'wordpress');
+define('DB_USER', 'root');
+define('DB_PASSWORD', '');
+define('DB_HOST', '127.0.0.1:$db_port');
+define('DB_CHARSET', 'utf8mb4');
+define('DB_COLLATE', '');
+define('AUTH_KEY', '$(salt)');
+define('SECURE_AUTH_KEY', '$(salt)');
+define('LOGGED_IN_KEY', '$(salt)');
+define('NONCE_KEY', '$(salt)');
+define('AUTH_SALT', '$(salt)');
+define('SECURE_AUTH_SALT', '$(salt)');
+define('LOGGED_IN_SALT', '$(salt)');
+define('NONCE_SALT', '$(salt)');
+\$table_prefix = 'wp_';
+define('WP_HOME', '$base');
+define('WP_SITEURL', '$base');
+define('WP_DEBUG', true);
+define('WP_DEBUG_DISPLAY', true);
+define('WP_DEBUG_LOG', '$work/debug.log');
+define('WP_ENVIRONMENT_TYPE', 'local');
+define('DISALLOW_FILE_MODS', true);
+define('AUTOMATIC_UPDATER_DISABLED', true);
+define('WP_HTTP_BLOCK_EXTERNAL', true);
+define('DISABLE_WP_CRON', true);
+if ( ! defined('ABSPATH') ) {
+  define('ABSPATH', __DIR__ . '/');
+}
+require_once ABSPATH . 'wp-settings.php';
+PHP
+
+# Command-line runs of WordPress: the request it would see, and no mail.
+cat >"$work/cli-env.php" <<PHP
+<?php
+\$_SERVER['HTTP_HOST'] = '127.0.0.1:$web_port';
+\$_SERVER['SERVER_NAME'] = '127.0.0.1';
+\$_SERVER['SERVER_PORT'] = '$web_port';
+\$_SERVER['REQUEST_URI'] = '/';
+\$_SERVER['REQUEST_METHOD'] = 'GET';
+function wp_mail() { return true; }
+PHP
+
+cat >"$work/install.php" <<PHP
+<?php
+require '$work/cli-env.php';
+define('WP_INSTALLING', true);
+require '$site/wp-load.php';
+require_once ABSPATH . 'wp-admin/includes/upgrade.php';
+\$result = wp_install('Northlight Studio', 'admin', 'admin@example.org', false, '', 'admin-password-1');
+if ( empty(\$result['user_id']) ) { fwrite(STDERR, "wp_install failed\n"); exit(1); }
+\$theme = wp_get_theme('moxal-demo');
+if ( ! \$theme->exists() || \$theme->errors() ) {
+  fwrite(STDERR, 'theme not usable: ' . print_r(\$theme->errors(), true) . "\n");
+  exit(1);
+}
+switch_theme('moxal-demo');
+// Pretty permalinks before the theme's post type is registered (next run):
+// only then does it get rewrite rules of its own.
+global \$wp_rewrite;
+\$wp_rewrite->set_permalink_structure('/%postname%/');
+echo get_bloginfo('version'), ' ', get_stylesheet(), "\n";
+PHP
+php "$work/install.php" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "WordPress install failed"; }
+read -r wp_version active_theme <"$work/install.log"
+[ "$active_theme" = "moxal-demo" ] || { cat "$work/install.log"; fail "theme not active"; }
+pass "WordPress $wp_version installed, theme $active_theme active"
+
+# The theme's functions.php runs in this second process: the note post type
+# exists (with its rewrite rules, flushed here) and the menu locations are
+# registered.
+cat >"$work/content.php" <<PHP
+<?php
+require '$work/cli-env.php';
+require '$site/wp-load.php';
+require_once ABSPATH . 'wp-admin/includes/image.php';
+foreach ( get_posts(array('post_type' => array('post', 'page'), 'numberposts' => -1, 'post_status' => 'any')) as \$old ) {
+  wp_delete_post(\$old->ID, true);
+}
+function moxal_e2e_image(\$file) {
+  \$upload = wp_upload_bits(basename(\$file), null, file_get_contents(\$file));
+  \$id = wp_insert_attachment(array('post_mime_type' => 'image/png', 'post_title' => basename(\$file), 'post_status' => 'inherit'), \$upload['file']);
+  wp_update_attachment_metadata(\$id, wp_generate_attachment_metadata(\$id, \$upload['file']));
+  return \$id;
+}
+\$assets = get_template_directory() . '/assets/img/';
+\$posts = array(
+  array('designing-with-restraint', 'Designing with restraint', '2025-03-04 09:00:00', 'card-1.png'),
+  array('warm-greys', 'A field guide to warm greys', '2025-02-12 09:00:00', 'card-2.png'),
+  array('reading-rhythm', 'Reading rhythm on small screens', '2025-01-20 09:00:00', 'card-3.png'),
+);
+foreach ( \$posts as \$p ) {
+  \$id = wp_insert_post(array('post_name' => \$p[0], 'post_title' => \$p[1], 'post_date' => \$p[2],
+    'post_status' => 'publish', 'post_excerpt' => 'Excerpt of ' . \$p[1] . '.',
+    'post_content' => '<p>Body text of the post called ' . \$p[1] . '.</p>'), true);
+  if ( is_wp_error(\$id) ) { fwrite(STDERR, \$id->get_error_message() . "\n"); exit(1); }
+  set_post_thumbnail(\$id, moxal_e2e_image(\$assets . \$p[3]));
+}
+\$page = function (\$slug, \$title, \$content = '') {
+  return wp_insert_post(array('post_type' => 'page', 'post_name' => \$slug, 'post_title' => \$title,
+    'post_status' => 'publish', 'post_content' => \$content));
+};
+\$home = \$page('home', 'Home');
+\$journal = \$page('journal', 'Journal');
+\$page('about', 'About the studio', '<p>Three people and a shared bookshelf.</p>');
+\$launch = \$page('launch', 'Workshop');
+update_post_meta(\$launch, '_wp_page_template', 'template-launch.php');
+update_option('show_on_front', 'page');
+update_option('page_on_front', \$home);
+update_option('page_for_posts', \$journal);
+update_option('posts_per_page', 2);
+wp_insert_post(array('post_type' => 'note', 'post_name' => 'kerning-tables', 'post_title' => 'Kerning tables',
+  'post_status' => 'publish', 'post_content' => '<p>A short note on kerning.</p>'));
+\$menus = array();
+foreach ( array('primary' => array('Journal' => '/journal/', 'About' => '/about/'),
+                'footer' => array('Workshop' => '/launch/')) as \$location => \$items ) {
+  \$menu = wp_create_nav_menu('Moxal ' . \$location);
+  foreach ( \$items as \$title => \$path ) {
+    wp_update_nav_menu_item(\$menu, 0, array('menu-item-title' => \$title,
+      'menu-item-url' => home_url(\$path), 'menu-item-status' => 'publish'));
+  }
+  \$menus[\$location] = \$menu;
+}
+set_theme_mod('nav_menu_locations', \$menus);
+flush_rewrite_rules();
+echo implode(' ', array_keys(get_registered_nav_menus())), "\n";
+PHP
+php "$work/content.php" >"$work/content.log" 2>&1 || { cat "$work/content.log"; fail "creating the content failed"; }
+grep -qx "primary footer" "$work/content.log" ||
+    { cat "$work/content.log"; fail "menu locations primary and footer are not registered"; }
+pass "posts, pages, a note, menus and permalinks created"
+
+# --- The web server ------------------------------------------------------------
+cat >"$work/router.php" <<'PHP'
+<?php
+// Files that exist are served as they are (PHP files run); everything else
+// goes to WordPress's front controller, as pretty permalinks need.
+$path = urldecode(parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH));
+if ( $path !== '/' && is_file($_SERVER['DOCUMENT_ROOT'] . $path) ) {
+  return false;
+}
+$_SERVER['SCRIPT_NAME'] = '/index.php';
+$_SERVER['SCRIPT_FILENAME'] = $_SERVER['DOCUMENT_ROOT'] . '/index.php';
+require $_SERVER['DOCUMENT_ROOT'] . '/index.php';
+PHP
+php -S "127.0.0.1:$web_port" -t "$site" "$work/router.php" >"$work/server.log" 2>&1 &
+web_pid=$!
+for _ in $(seq 1 50); do
+    curl -s -o /dev/null "$base/wp-includes/css/dashicons.min.css" && break
+    kill -0 "$web_pid" 2>/dev/null || { cat "$work/server.log"; fail "php -S did not start"; }
+    sleep 0.1
+done
+
+# Fetches a path into $work/NAME.html; fails unless the status is 200 and the
+# page holds no PHP error, warning, notice or deprecation.
+fetch() {
+    local name="$1" path="$2" status
+    status="$(curl -s -o "$work/$name.html" -w '%{http_code}' "$base$path")" || fail "GET $path failed"
+    [ "$status" = 200 ] || { head -c 2000 "$work/$name.html"; fail "GET $path answered $status"; }
+    if grep -E -q '(Fatal error|Parse error|Warning|Notice|Deprecated)</b>:|<b>(Fatal error|Parse error|Warning|Notice|Deprecated)' "$work/$name.html"; then
+        grep -E '(Fatal error|Parse error|Warning|Notice|Deprecated)' "$work/$name.html" | head -n 5
+        fail "GET $path shows PHP errors"
+    fi
+}
+
+fetch home /
+home="$work/home.html"
+grep -q 'class="site-header"' "$home" || fail "home page lacks the nav partial"
+grep -q 'class="site-footer' "$home" || fail "home page lacks the footer partial"
+grep -q 'class="nav-item"><a href="[^"]*/journal/" class="nav-link">Journal</a>' "$home" ||
+    fail "home page lacks the primary menu's items"
+grep -q '<li class="site-nav__cta"><a class="button button--small" href="/launch/">Join the workshop</a></li>' "$home" ||
+    fail "home page lacks the navigation call-to-action"
+grep -q '<a href="[^"]*/launch/" class="nav-link">Workshop</a>' "$home" || fail "home page lacks the footer menu"
+titles=("Designing with restraint" "A field guide to warm greys" "Reading rhythm on small screens")
+cards="$(grep -c '<article class="card">' "$home" || true)"
+[ "$cards" -eq "${#titles[@]}" ] || fail "home page has $cards cards, expected ${#titles[@]}"
+for t in "${titles[@]}"; do
+    grep -qF "$t" "$home" || fail "home page lacks the card titled '$t'"
+done
+grep -q 'class="card__media" href="[^"]*/warm-greys/"' "$home" || fail "card links are not bound"
+grep -q 'src="[^"]*/wp-content/uploads/[^"]*card-2[^"]*\.png"' "$home" || fail "card images are not bound"
+# wp_install's default widgets move into the theme's only widget area.
+grep -q '<section id="block-[0-9]*" class="widget ' "$home" || fail "home page lacks the widget area"
+pass "home page has nav with menu and call-to-action, footer, widget area and ${cards} cards"
+
+stylesheet="$(grep -o '<link rel="stylesheet" href="[^"]*site\.css[^"]*"' "$home" | head -n 1 |
+    sed 's/.*href="//; s/"$//')"
+[ -n "$stylesheet" ] || fail "home page links no site.css"
+status="$(curl -s -o "$work/site.css" -w '%{http_code}' "$stylesheet")"
+[ "$status" = 200 ] || fail "stylesheet $stylesheet answered $status"
+grep -q 'url("../fonts/northlight-sans.ttf")' "$work/site.css" || fail "stylesheet content is not the template's"
+pass "stylesheet $stylesheet resolves"
+
+fetch post /warm-greys/
+post="$work/post.html"
+grep -qF '<h1 class="post__title">A field guide to warm greys</h1>' "$post" || fail "post page lacks its title"
+grep -qF "Body text of the post called A field guide to warm greys." "$post" ||
+    fail "post page lacks the post's content"
+grep -q 'class="post__share"' "$post" || fail "post page lost its preserved share box"
+grep -q 'class="site-header"' "$post" || fail "post page lacks the nav partial"
+grep -q 'class="site-footer' "$post" || fail "post page lacks the footer partial"
+pass "post page renders with its content"
+
+fetch journal /journal/
+rows="$(grep -c '<article class="post-row">' "$work/journal.html" || true)"
+[ "$rows" -eq 2 ] || fail "the posts page lists $rows posts, expected 2 (two per page)"
+grep -q 'href="[^"]*/journal/page/2/"' "$work/journal.html" || fail "the posts page has no link to page 2"
+fetch journal2 /journal/page/2/
+rows="$(grep -c '<article class="post-row">' "$work/journal2.html" || true)"
+[ "$rows" -eq 1 ] || fail "page 2 of the posts lists $rows posts, expected 1"
+pass "posts page paginates"
+
+fetch about /about/
+grep -qF "Three people and a shared bookshelf." "$work/about.html" || fail "about page lacks its content"
+grep -q 'class="page__title">About the studio<' "$work/about.html" || fail "about page does not use page.php"
+grep -q 'class="page__aside"' "$work/about.html" || fail "about page lacks the converted sidebar"
+fetch launch /launch/
+grep -qF "Make a type specimen in a weekend." "$work/launch.html" || fail "landing template not used"
+fetch search '/?s=rhythm'
+grep -q '<li><a href="[^"]*/reading-rhythm/"><span>Reading rhythm on small screens</span></a></li>' \
+    "$work/search.html" || fail "search results lack the match"
+results="$(grep -c '<li><a href="[^"]*"><span>' "$work/search.html" || true)"
+[ "$results" -eq 1 ] || fail "search lists $results results, expected 1"
+fetch notes /notes/
+grep -qF "Kerning tables" "$work/notes.html" || fail "the note archive lacks its note"
+pass "page, landing template, search results and post type archive render"
+
+if [ -s "$work/debug.log" ]; then
+    head -n 20 "$work/debug.log"
+    fail "WordPress logged PHP messages"
+fi
+if grep -E -q 'PHP (Fatal|Parse|Warning|Notice|Deprecated)' "$work/server.log"; then
+    grep -E 'PHP (Fatal|Parse|Warning|Notice|Deprecated)' "$work/server.log" | head -n 10
+    fail "the web server logged PHP messages"
+fi
+pass "no PHP messages in the debug log or the server log"
+echo "wordpress e2e: PASS"

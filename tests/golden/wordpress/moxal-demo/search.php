@@ -1,0 +1,15 @@
+<?php get_header(); ?>
+<main class="container search" data-moxal-block="main">
+    <h1 class="page__title">Search the journal</h1>
+    <form class="search__form" role="search" action="search.html">
+      <input type="search" name="q" placeholder="Type, colour, rhythm..." aria-label="Search"/>
+      <button class="button" type="submit">Search</button>
+    </form>
+    <ol class="search__results">
+<?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>
+<li><a href="<?php echo esc_attr(get_permalink()); ?>"><span><?php echo get_the_title(); ?></span></a></li>
+<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>
+</ol>
+  </main>
+<?php get_sidebar(); ?>
+<?php get_footer(); ?>

@@ -1,0 +1,1 @@
+<script src="<?php echo esc_url(get_template_directory_uri() . '/assets/js/main.js'); ?>" defer=""></script>
