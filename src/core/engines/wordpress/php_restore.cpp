@@ -197,7 +197,7 @@ std::string PhpGuard::token_for(std::string block) {
 
 std::string PhpGuard::restore(std::string_view text) const {
     std::string out(text);
-    // Highest numbers first, so that token 1 never matches inside token 10.
+    // Each token ends in "__", so token 1 is never found inside token 10.
     for (size_t n = blocks_.size(); n > 0; --n) {
         out = text::replace_all(out, prefix_ + std::to_string(n) + "__", blocks_[n - 1]);
     }
