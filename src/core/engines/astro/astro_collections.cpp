@@ -168,10 +168,11 @@ constexpr const char* kSchemaFields[] = {
     "draft: z.boolean().optional()",
 };
 
-std::string collection_definition(const std::string& constant, const CollectionSpec& spec) {
+std::string collection_definition(const std::string& constant,
+                                  const ContentCollection& collection) {
     std::string out = "const " + constant + " = defineCollection({\n";
     out += "  loader: glob({ pattern: \"**/*.{md,mdx}\", base: " +
-           Json(std::string("./src/content/") + spec.content_dir).dump() + " }),\n";
+           Json(std::string("./src/content/") + collection.content_dir).dump() + " }),\n";
     out += "  schema: z.object({\n";
     for (const char* field : kSchemaFields) {
         out += std::string("    ") + field + "\n";
@@ -181,33 +182,34 @@ std::string collection_definition(const std::string& constant, const CollectionS
 
 }  // namespace
 
-std::string content_config(const std::vector<CollectionSpec>& collections) {
-    std::vector<CollectionSpec> specs;
-    for (const CollectionSpec& spec : collections) {
-        bool seen = std::any_of(specs.begin(), specs.end(),
-                                [&](const CollectionSpec& s) { return s.name == spec.name; });
-        if (!spec.name.empty() && !seen) {
-            specs.push_back(spec);  // a repeated name would define its constant twice
+std::string content_config(const std::vector<ContentCollection>& requested) {
+    std::vector<ContentCollection> unique;
+    for (const ContentCollection& collection : requested) {
+        bool seen = std::any_of(unique.begin(), unique.end(), [&](const ContentCollection& c) {
+            return c.name == collection.name;
+        });
+        if (!collection.name.empty() && !seen) {
+            unique.push_back(collection);  // a repeated name would define its constant twice
         }
     }
-    if (specs.empty()) {
-        specs.push_back({"blog", "blog"});
+    if (unique.empty()) {
+        unique.push_back({"blog", "blog"});
     }
     std::string out =
         "import { defineCollection, z } from \"astro:content\";\n"
         "import { glob } from \"astro/loaders\";\n";
     std::vector<std::string> constants;
     std::vector<std::string> entries;
-    for (const CollectionSpec& spec : specs) {
-        std::string constant = collection_constant(spec.name);
+    for (const ContentCollection& collection : unique) {
+        std::string constant = collection_constant(collection.name);
         // Different names can give one constant ("case-studies", "case_studies").
         for (int n = 2; std::find(constants.begin(), constants.end(), constant) != constants.end();
              ++n) {
-            constant = collection_constant(spec.name) + std::to_string(n);
+            constant = collection_constant(collection.name) + std::to_string(n);
         }
         constants.push_back(constant);
-        out += "\n" + collection_definition(constant, spec);
-        entries.push_back(Json(spec.name).dump() + ": " + constant);
+        out += "\n" + collection_definition(constant, collection);
+        entries.push_back(Json(collection.name).dump() + ": " + constant);
     }
     return out + "\nexport const collections = { " + text::join(entries, ", ") + " };\n";
 }

@@ -31,12 +31,12 @@ std::string bind_taxonomy_text(const std::string& text);
 bool is_entry_route(const std::filesystem::path& target);
 
 // One collection of the content configuration.
-struct CollectionSpec {
+struct ContentCollection {
     std::string name;         // the collection key (lower-cased section name)
     std::string content_dir;  // its folder below src/content, as copied
 };
 
 // `src/content.config.ts` for the collections ("blog" when there are none).
-std::string content_config(const std::vector<CollectionSpec>& collections);
+std::string content_config(const std::vector<ContentCollection>& collections);
 
 }  // namespace moxal::astro

@@ -303,7 +303,7 @@ void AstroExporter::write_content_config() const {
         }
         return key;
     };
-    std::vector<astro::CollectionSpec> collections;
+    std::vector<astro::ContentCollection> collections;
     for (const std::string& name : section_names_) {
         collections.push_back(
             {astro::collection_key(name), folder_for(astro::collection_key(name))});
