@@ -109,11 +109,13 @@ std::string PubliiExporter::footer_partial_for(const std::string& template_path)
 std::string PubliiExporter::framed(const std::string& template_path,
                                    const std::string& content) const {
     std::string start = text::to_lower(text::trim(content));
-    if (start.empty() || start.starts_with("<!doctype") || start.starts_with("<html")) {
-        return content;  // blank, or a complete document: written as it is
+    if (start.starts_with("<!doctype") || start.starts_with("<html")) {
+        return content;  // a complete document is written as it is
     }
     std::string out = content;
-    if (!publii::is_framed_or_document(content)) {
+    // A blank text gets no frame here (the fallback step frames it later) but
+    // its context block all the same.
+    if (!start.empty() && !publii::is_framed_or_document(content)) {
         publii::FrameIncludes includes = publii::frame_includes(partials_dir_, written_partials_);
         out =
             publii::page_frame(content, template_path, includes, footer_partial_for(template_path));

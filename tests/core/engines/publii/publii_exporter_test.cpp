@@ -244,7 +244,11 @@ TEST_F(PubliiExporterTest, FallbacksFillOnlyMissingFilesAndAreFramed) {
 
 TEST_F(PubliiExporterTest, BlankRootTemplatesAreFramedByTheFallbackStep) {
     skeleton({{"index.hbs", ""}, {"page.hbs", " \n"}});
+    // A blank post written by the pipeline gets its context block at once.
+    exporter.write_template("post.hbs", " ");
+    EXPECT_EQ(file("post.hbs"), "{{#post}}\n\n{{/post}}\n");
     exporter.ensure_fallbacks();
+    EXPECT_EQ(file("post.hbs"), "{{> head}}\n{{#post}}\n\n{{/post}}\n{{> footer}}\n");
     EXPECT_EQ(file("index.hbs"), "{{> head}}\n\n{{> footer}}\n");
     // Only includes: the whole text goes into the page block.
     EXPECT_EQ(file("page.hbs"), "{{#page}}\n{{> head}}\n\n{{> footer}}\n{{/page}}\n");
