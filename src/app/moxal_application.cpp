@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "app/main_window_factory.h"
-#include "services/analytics.h"
-#include "services/logger.h"
+#include "core/log/analytics.h"
+#include "core/log/logger.h"
 #include "services/preferences.h"
 #include "services/update_checker.h"
 #include "ui/dialogs/update_dialog.h"

@@ -7,9 +7,9 @@
 #include "cli/commands.h"
 #include "cli/project_access.h"
 #include "core/conversion.h"
-#include "core/project.h"
+#include "core/project/project.h"
 #include "core/util/text.h"
-#include "services/logger.h"
+#include "core/log/logger.h"
 
 namespace moxal::cli {
 

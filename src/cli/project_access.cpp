@@ -1,8 +1,8 @@
 #include "cli/project_access.h"
 
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/package/moxalproj_package.h"
-#include "core/project.h"
+#include "core/project/project.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
 

@@ -6,7 +6,7 @@
 #include "core/util/error.h"
 #include "core/util/json_io.h"
 #include "core/util/text.h"
-#include "services/logger.h"
+#include "core/log/logger.h"
 
 namespace moxal {
 

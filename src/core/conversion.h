@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/engines/engine_entries.h"
-#include "core/project.h"
+#include "core/project/project.h"
 
 namespace moxal {
 

@@ -5,7 +5,7 @@
 #include <QThread>
 #include <exception>
 
-#include "services/logger.h"
+#include "core/log/logger.h"
 #include "services/preferences.h"
 #include "services/update_checker_fetch.h"
 

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "core/util/fs_utils.h"
-#include "services/analytics.h"
-#include "services/logger.h"
+#include "core/log/analytics.h"
+#include "core/log/logger.h"
 #include "ui/widgets/junk_filter_proxy_model.h"
 #include "ui/widgets/project_sidebar.h"
 #include "ui/windows/main_window.h"

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include "services/logger.h"
+#include "core/log/logger.h"
 #include "services/preferences.h"
 #include "services/update_checker.h"
 #include "services/update_checker_version.h"

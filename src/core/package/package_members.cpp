@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/project.h"
+#include "core/project/project.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"

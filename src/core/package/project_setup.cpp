@@ -2,7 +2,7 @@
 
 #include "core/engine_keys.h"
 #include "core/package/moxalproj_package.h"
-#include "core/project_defaults.h"
+#include "core/project/project_defaults.h"
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
 #include "core/util/text.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/assignment/assignment_model.h"
-#include "core/project.h"
+#include "core/project/project.h"
 #include "core/util/json_io.h"
 
 namespace moxal::session {

@@ -218,6 +218,19 @@ void remove_tree(const fs::path& path) {
     remove_entry(path);
 }
 
+fs::path contained_path(const fs::path& root, std::string_view relative) {
+    fs::path rel = fs::path(text::replace_all(relative, "\\", "/")).lexically_normal();
+    bool escapes = rel.empty() || rel == "." || rel.has_root_path();
+    for (const fs::path& part : rel) {
+        escapes = escapes || part == "..";
+    }
+    if (escapes) {
+        throw FileError("Refusing to write outside " + describe(root) + ": " +
+                        std::string(relative));
+    }
+    return root / rel;
+}
+
 fs::path make_temp_dir(const fs::path& parent, std::string_view prefix) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = parent / (std::string(prefix) + random_suffix());

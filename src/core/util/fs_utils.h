@@ -36,6 +36,12 @@ void copy_file_with_times(const fs::path& src, const fs::path& dst);
 // writable and tried once more. A missing path is not an error.
 void remove_tree(const fs::path& path);
 
+// `relative` joined to `root`. Throws FileError when it would lead out of
+// `root` (a ".." part, an absolute path or a drive) or names no file inside it
+// (empty, "."): names and slugs from a template or a manifest must not reach
+// other folders. "\\" separates like "/".
+fs::path contained_path(const fs::path& root, std::string_view relative);
+
 // "\n" or "\r\n" depending on the platform.
 std::string_view native_line_end();
 

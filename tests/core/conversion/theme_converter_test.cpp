@@ -11,7 +11,7 @@
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
-#include "services/logger.h"
+#include "core/log/logger.h"
 
 namespace moxal::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/manifest.h"
-#include "core/project.h"
-#include "core/project_defaults.h"
+#include "core/project/manifest.h"
+#include "core/project/project.h"
+#include "core/project/project_defaults.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 

@@ -68,6 +68,16 @@ TEST(FsUtils, RemoveTreeDeletesReadOnlyEntries) {
     EXPECT_NO_THROW(remove_tree(root));  // missing is fine
 }
 
+TEST(FsUtils, ContainedPathRefusesNamesThatLeaveTheRoot) {
+    const fs::path root = "/theme";
+    EXPECT_EQ(contained_path(root, "layouts/page.html"), fs::path("/theme/layouts/page.html"));
+    EXPECT_EQ(contained_path(root, "a/./b/../c.html"), fs::path("/theme/a/c.html"));
+    EXPECT_EQ(contained_path(root, "a\\b.html"), fs::path("/theme/a/b.html"));
+    for (const char* bad : {"", ".", "..", "../x", "a/../../x", "/etc/passwd", "\\x", "..\\x"}) {
+        EXPECT_THROW(contained_path(root, bad), FileError) << bad;
+    }
+}
+
 TEST(FsUtils, TempDirIsRemovedUnlessReleased) {
     fs::path kept;
     fs::path gone;

@@ -5,7 +5,7 @@
 #include "core/engines/astro/astro_exporter.h"
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/engine_entries.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/text.h"
 
 namespace moxal {

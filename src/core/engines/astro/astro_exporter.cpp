@@ -9,7 +9,7 @@
 #include "core/engines/astro/astro_navigation.h"
 #include "core/engines/astro/astro_pagination.h"
 #include "core/engines/astro/astro_static_assets.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/regex.h"
@@ -68,15 +68,7 @@ AstroExporter::AstroExporter(fs::path theme_root, fs::path templates_root, Astro
 // Names and paths come from the template and the manifest; none may lead the
 // write out of the theme folder.
 fs::path AstroExporter::inside_theme(const std::string& relative) const {
-    fs::path rel = fs::path(text::replace_all(relative, "\\", "/")).lexically_normal();
-    bool escapes = rel.empty() || rel.has_root_path();
-    for (const fs::path& part : rel) {
-        escapes = escapes || part == "..";
-    }
-    if (escapes) {
-        throw Error("Refusing to write outside " + theme_root_.string() + ": " + relative);
-    }
-    return theme_root_ / rel;
+    return fs_utils::contained_path(theme_root_, relative);
 }
 
 void AstroExporter::init_from_skeleton() {

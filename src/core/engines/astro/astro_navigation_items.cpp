@@ -7,7 +7,7 @@
 #include "core/engines/astro/astro_names.h"
 #include "core/engines/astro/astro_navigation.h"
 #include "core/html/node.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 

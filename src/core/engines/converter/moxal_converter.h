@@ -19,7 +19,7 @@
 #include "core/engines/converter/partial_register.h"
 #include "core/engines/engine_adapter.h"
 #include "core/engines/theme_exporter.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/json_io.h"
 
 namespace moxal {

@@ -5,7 +5,7 @@
 #include "core/engines/eleventy/eleventy_exporter.h"
 #include "core/engines/eleventy/eleventy_settings.h"
 #include "core/engines/engine_entries.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 
 namespace moxal {
 

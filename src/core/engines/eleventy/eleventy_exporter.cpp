@@ -76,7 +76,7 @@ void EleventyExporter::copy_skeleton(const fs::path& skeleton) const {
         std::string target = name == "_layouts"    ? folders_.layouts
                              : name == "_includes" ? folders_.includes
                                                    : name;
-        fs::path dest = liquid::contained_path(theme_root_, target);
+        fs::path dest = fs_utils::contained_path(theme_root_, target);
         std::error_code type_ec;
         if (fs::is_directory(it->path(), type_ec)) {
             fs_utils::copy_tree(it->path(), dest);
@@ -95,25 +95,25 @@ void EleventyExporter::copy_static_folder(const fs::path& source) {
 
 void EleventyExporter::write_partial(const std::string& name, const std::string& content) {
     fs_utils::write_text_file(
-        liquid::contained_path(theme_root_, folders_.includes + "/" + name + ".liquid"), content,
+        fs_utils::contained_path(theme_root_, folders_.includes + "/" + name + ".liquid"), content,
         fs_utils::LineEnds::Native);
 }
 
 void EleventyExporter::write_template(const std::string& path, const std::string& content,
                                       bool raw) {
-    fs_utils::write_text_file(liquid::contained_path(theme_root_, path), content,
+    fs_utils::write_text_file(fs_utils::contained_path(theme_root_, path), content,
                               raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native);
 }
 
 void EleventyExporter::write_layout(const std::string& name, const std::string& content) {
     fs::path file =
-        liquid::contained_path(theme_root_, folders_.layouts + "/" + eleventy_layout_file(name));
+        fs_utils::contained_path(theme_root_, folders_.layouts + "/" + eleventy_layout_file(name));
     fs_utils::write_text_file(file, eleventy_layout_text(name, content),
                               fs_utils::LineEnds::Native);
 }
 
 fs::path EleventyExporter::base_layout_path() const {
-    return liquid::contained_path(theme_root_, folders_.layouts + "/base.liquid");
+    return fs_utils::contained_path(theme_root_, folders_.layouts + "/base.liquid");
 }
 
 void EleventyExporter::ensure_default_includes(const std::vector<std::string>& partial_names) {

@@ -1,6 +1,6 @@
 #include "core/engines/eleventy/eleventy_settings.h"
 
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/text.h"
 
 namespace moxal {

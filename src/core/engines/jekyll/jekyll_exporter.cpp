@@ -55,17 +55,17 @@ void JekyllExporter::copy_static_folder(const fs::path& source) {
 }
 
 void JekyllExporter::write_partial(const std::string& name, const std::string& content) {
-    fs_utils::write_text_file(liquid::contained_path(includes_dir_, name + ".html"), content,
+    fs_utils::write_text_file(fs_utils::contained_path(includes_dir_, name + ".html"), content,
                               fs_utils::LineEnds::Native);
 }
 
 void JekyllExporter::write_template(const std::string& path, const std::string& content, bool raw) {
-    fs_utils::write_text_file(liquid::contained_path(theme_root_, path), content,
+    fs_utils::write_text_file(fs_utils::contained_path(theme_root_, path), content,
                               raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native);
 }
 
 void JekyllExporter::write_layout(const std::string& name, const std::string& content) {
-    fs_utils::write_text_file(liquid::contained_path(layouts_dir_, jekyll_layout_file(name)),
+    fs_utils::write_text_file(fs_utils::contained_path(layouts_dir_, jekyll_layout_file(name)),
                               jekyll_layout_text(name, content), fs_utils::LineEnds::Native);
 }
 

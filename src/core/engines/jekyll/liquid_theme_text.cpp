@@ -54,14 +54,6 @@ void insert_before_first_or_append(std::string& s, std::string_view anchor,
 
 }  // namespace
 
-fs::path contained_path(const fs::path& root, const std::string& relative) {
-    fs::path rel = fs::path(relative).lexically_normal();
-    if (rel.empty() || rel.has_root_path() || *rel.begin() == ".." || rel == ".") {
-        throw Error("Refusing to write outside " + root.string() + ": " + relative);
-    }
-    return root / rel;
-}
-
 std::string strip_front_matter(const std::string& text) {
     if (!text::starts_with(text, "---") || count_lines(text) < 3) {
         return text;

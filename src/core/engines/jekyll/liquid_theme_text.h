@@ -11,13 +11,6 @@
 
 namespace moxal::liquid {
 
-// `relative` joined to `root`, refused with an Error when it would leave
-// `root`: partial names, section names, slugs and folder names come from the
-// template and the manifest and must not reach other folders through ".." or
-// an absolute path.
-std::filesystem::path contained_path(const std::filesystem::path& root,
-                                     const std::string& relative);
-
 // The text without a leading front matter block: when the text begins with
 // "---", has at least three lines and its first line trimmed is "---",
 // everything up to and including the next line that trimmed is "---" goes,

@@ -13,18 +13,9 @@ namespace moxal {
 
 namespace fs = std::filesystem;
 
-namespace {
+using fs_utils::contained_path;
 
-// `relative` joined to `root`, refused when it would leave `root`: partial
-// names, sections and landing slugs come from the template and the manifest
-// and must not reach other folders through ".." or an absolute path.
-fs::path contained_path(const fs::path& root, const std::string& relative) {
-    fs::path rel = fs::path(relative).lexically_normal();
-    if (rel.empty() || rel.has_root_path() || *rel.begin() == "..") {
-        throw Error("Refusing to write outside " + root.string() + ": " + relative);
-    }
-    return root / rel;
-}
+namespace {
 
 std::vector<std::string> without_empty(std::vector<std::string> slugs) {
     std::vector<std::string> kept;

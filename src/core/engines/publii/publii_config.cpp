@@ -5,7 +5,7 @@
 
 #include "core/engines/publii/publii_menus.h"
 #include "core/engines/publii/publii_text.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/json_io.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/engines/publii/publii_text.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
 #include "core/util/regex.h"

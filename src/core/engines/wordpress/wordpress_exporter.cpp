@@ -10,7 +10,7 @@
 #include "core/engines/wordpress/wp_pagination.h"
 #include "core/engines/wordpress/wp_sidebar.h"
 #include "core/engines/wordpress/wp_theme_text.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"

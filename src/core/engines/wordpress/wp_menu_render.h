@@ -9,7 +9,7 @@
 
 #include "core/engines/wordpress/wp_menu_php.h"
 #include "core/engines/wordpress/wp_theme_folder.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 
 namespace moxal::wordpress {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/engines/wordpress/wp_theme_folder.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 
 namespace moxal::wordpress {
 

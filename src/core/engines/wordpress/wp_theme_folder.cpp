@@ -11,11 +11,7 @@ namespace moxal::wordpress {
 namespace fs = std::filesystem;
 
 fs::path ThemeFolder::path(std::string_view relative) const {
-    fs::path rel = fs::path(text::replace_all(relative, "\\", "/")).lexically_normal();
-    if (rel.empty() || rel.has_root_path() || *rel.begin() == "..") {
-        throw Error("Refusing to write outside " + root_.string() + ": " + std::string(relative));
-    }
-    return root_ / rel;
+    return fs_utils::contained_path(root_, relative);
 }
 
 bool ThemeFolder::exists(std::string_view relative) const {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engines/astro/astro_static_assets.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/html/node.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/fs_utils.h"
 
 namespace moxal::astro {

@@ -6,7 +6,7 @@
 
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
-#include "services/logger.h"
+#include "core/log/logger.h"
 #include "test_engine.h"
 
 namespace moxal::test {

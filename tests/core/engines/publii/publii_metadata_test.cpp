@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engines/publii/publii_config.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/json_io.h"
 #include "publii_test_util.h"
 

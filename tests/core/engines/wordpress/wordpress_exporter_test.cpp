@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/engines/wordpress/wp_theme_text.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"

@@ -7,7 +7,7 @@
 
 #include "core/engines/wordpress/wp_functions_file.h"
 #include "core/engines/wordpress/wp_sidebar.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
 

@@ -8,7 +8,7 @@
 #include "core/engines/wordpress/wp_menu_php.h"
 #include "core/engines/wordpress/wp_menu_render.h"
 #include "core/engines/wordpress/wp_pagination.h"
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
 

@@ -1,10 +1,10 @@
-#include "services/logger.h"
+#include "core/log/logger.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "services/analytics.h"
+#include "core/log/analytics.h"
 
 namespace moxal {
 namespace {

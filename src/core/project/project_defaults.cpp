@@ -1,4 +1,4 @@
-#include "core/project_defaults.h"
+#include "core/project/project_defaults.h"
 
 #include "core/engine_keys.h"
 #include "core/util/text.h"

@@ -1,4 +1,4 @@
-#include "core/project.h"
+#include "core/project/project.h"
 
 #include <cstdlib>
 

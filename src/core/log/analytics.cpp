@@ -1,4 +1,4 @@
-#include "services/analytics.h"
+#include "core/log/analytics.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "services/logger.h"
+#include "core/log/logger.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "core/manifest.h"
+#include "core/project/manifest.h"
 
 #include <array>
 
