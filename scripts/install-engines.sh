@@ -70,9 +70,13 @@ sid_apt() {
 # dependencies from the system's own suites.
 sid_install() {
     sid_setup
-    (cd "$SID_DIR/debs" && sid_apt download "$@")
+    # A folder of its own per call: the shared debs/ folder also holds packages
+    # that are only unpacked (pelican), which apt must not be asked to install.
+    local dir
+    dir="$(mktemp -d "$SID_DIR/install.XXXXXX")"
+    (cd "$dir" && sid_apt download "$@")
     export DEBIAN_FRONTEND=noninteractive
-    local debs=("$SID_DIR"/debs/*.deb)
+    local debs=("$dir"/*.deb)
     $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
         "${debs[@]}" || {
         # The system's package index may be stale: refresh it once and retry.
