@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/engines/liquid/liquid_theme_text.h"
 #include "core/util/text.h"
 
 namespace moxal {

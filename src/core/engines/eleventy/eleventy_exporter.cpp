@@ -4,7 +4,7 @@
 
 #include "core/engines/eleventy/eleventy_adapter.h"
 #include "core/engines/eleventy/eleventy_theme_files.h"
-#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/engines/liquid/liquid_theme_text.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/engines/liquid/liquid_theme_text.h"
 #include "core/util/text.h"
 
 namespace moxal {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/engines/jekyll/jekyll_adapter.h"
-#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/engines/liquid/liquid_theme_text.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"

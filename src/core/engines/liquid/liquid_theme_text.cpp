@@ -1,4 +1,4 @@
-#include "core/engines/jekyll/liquid_theme_text.h"
+#include "core/engines/liquid/liquid_theme_text.h"
 
 #include <algorithm>
 
