@@ -3,14 +3,19 @@
 // goes.
 //
 // Optional capabilities return "not provided" (std::nullopt, or false for
-// operations without a result) by default; MoxalConverter applies the fallback
-// for each in one place.
+// operations without a result and for questions) by default; MoxalConverter
+// applies the fallback for each in one place (capabilities.cpp). Every
+// decision that differs between engines is one of these members: the pipeline
+// never asks which engine it serves.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "core/engines/section_entry.h"
 
 namespace moxal::html {
 class Node;
@@ -22,12 +27,28 @@ using TextPair = std::pair<std::string, std::string>;
 // Asset paths the exporter changed while copying: old path → new path.
 using AssetRenames = std::map<std::string, std::string>;
 
+struct PageSpec;
+
+// How a landing page is converted.
+enum class LandingForm {
+    copied,     // the whole page, links and assets rewritten, written raw
+    framed,     // its main content inside the engine's frame, written raw
+    templated,  // partials, overrides and the whole body pipeline
+};
+
+// How a search page is converted.
+enum class SearchForm {
+    template_logic,  // conditionals, loops and binds applied; markers stay
+    markup_only,     // the content wrapper kept, logic left to the engine's
+                     // own helpers, block markers removed
+};
+
 class EngineAdapter {
   public:
     virtual ~EngineAdapter() = default;
 
     // --- Required --------------------------------------------------------
-    // The engine key ("hugo", "jekyll", ...); the pipeline branches on it.
+    // The engine key ("hugo", "jekyll", ...), for messages and logs.
     virtual std::string name() const = 0;
     // Expression for a bound field, without delimiters. `loop_var` is empty
     // outside a loop and "item" inside one.
@@ -84,6 +105,51 @@ class EngineAdapter {
     }
     // Returns false when the adapter has no paginated sections.
     virtual bool begin_paginated_section(const std::string& /*section*/) { return false; }
+
+    // --- Optional: where pages go and how they are converted ---------------
+    // Where a section's list page goes; absent: the template
+    // out_section_list_template(section).
+    virtual std::optional<std::vector<OutputTarget>> section_list_targets(
+        const SectionEntry& /*entry*/) {
+        return std::nullopt;
+    }
+    // Where a section's single page goes; absent: the template
+    // out_section_single_template(section).
+    virtual std::optional<std::vector<OutputTarget>> section_single_targets(
+        const SectionEntry& /*entry*/) {
+        return std::nullopt;
+    }
+    // Where an extra single layout of a section goes (`slug` is normalised and
+    // not empty); absent: the template "<section>/<slug>.html".
+    virtual std::optional<OutputTarget> extra_single_layout_target(const std::string& /*section*/,
+                                                                   const std::string& /*slug*/) {
+        return std::nullopt;
+    }
+    // The collection name that loops over the section take in its list page;
+    // absent: loops keep the names they were written with.
+    virtual std::optional<std::string> section_list_loop_name(const SectionEntry& /*entry*/) {
+        return std::nullopt;
+    }
+    // A finished list template (also the post index) completed with what the
+    // engine needs from the folder entry; absent: the text stays.
+    virtual std::optional<std::string> complete_section_list(const std::string& /*text*/,
+                                                             const SectionEntry& /*entry*/) {
+        return std::nullopt;
+    }
+    // True when posts folders (role "post") get a "post" layout and, when
+    // asked, a post index page beside the home template.
+    virtual bool converts_post_folders() const { return false; }
+    // True when a loop's data-moxal-translate names the collection it walks.
+    virtual bool loops_take_translated_names() const { return false; }
+    // True when a landing page keeps its asset URLs as written.
+    virtual bool keeps_landing_asset_urls() const { return false; }
+    // Absent: LandingForm::copied.
+    virtual std::optional<LandingForm> landing_page_form(const PageSpec& /*page*/) {
+        return std::nullopt;
+    }
+    // Absent: SearchForm::template_logic. Search pages are only converted
+    // when out_search_template names a template.
+    virtual std::optional<SearchForm> search_page_form() { return std::nullopt; }
 };
 
 }  // namespace moxal

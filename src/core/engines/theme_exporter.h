@@ -14,6 +14,7 @@
 namespace moxal {
 
 struct Manifest;
+class PartialRegister;
 
 class ThemeExporter {
   public:
@@ -53,6 +54,22 @@ class ThemeExporter {
         return false;
     }
     virtual bool finalize_project(const Manifest& /*manifest*/) { return false; }
+    // True when set_template_partial_override takes overrides: only then are
+    // data-moxal-partial-override elements taken out of the pages.
+    virtual bool takes_partial_overrides() const { return false; }
+    // The partials the scaffold layout's includes name, given the `standard`
+    // ones (nav, footer and scripts where registered, in register order);
+    // absent: the standard ones.
+    virtual std::optional<std::vector<std::string>> scaffold_includes(
+        const std::vector<std::string>& /*standard*/, const Manifest& /*manifest*/,
+        const PartialRegister& /*partials*/) {
+        return std::nullopt;
+    }
+    // Partials included once more after the fallbacks; absent: none.
+    virtual std::optional<std::vector<std::string>> late_includes(
+        const Manifest& /*manifest*/, const PartialRegister& /*partials*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace moxal

@@ -8,7 +8,7 @@ std::string MoxalConverter::_layout_placeholder() {
     if (std::optional<std::string> text = adapter_.layout_placeholder()) {
         return *text;
     }
-    return is("hugo") ? R"({{ block "main" . }}{{ end }})" : "{{ content }}";
+    return "{{ content }}";
 }
 
 std::string MoxalConverter::_content_placeholder() {
@@ -30,8 +30,12 @@ bool MoxalConverter::_asset_rewriting_enabled() const {
     return adapter_.rewrite_asset_urls().value_or(true);
 }
 
-std::string MoxalConverter::_search_template_path() {
-    return adapter_.out_search_template().value_or("search.php");
+SearchForm MoxalConverter::_search_form() {
+    return adapter_.search_page_form().value_or(SearchForm::template_logic);
+}
+
+LandingForm MoxalConverter::_landing_form(const PageSpec& page) {
+    return adapter_.landing_page_form(page).value_or(LandingForm::copied);
 }
 
 std::string MoxalConverter::_landing_template_header(const std::string& slug) {
@@ -55,11 +59,42 @@ std::optional<std::string> MoxalConverter::_normalize_href(const std::string& hr
     return adapter_.normalize_href_url_expr(href);  // absent: the href stays
 }
 
-std::string MoxalConverter::_paginated_section_list_path(const std::string& section,
-                                                         const std::string& list_path) {
-    std::string path = adapter_.out_paginated_section_list_template(section).value_or(list_path);
+void MoxalConverter::_use_paginated_list(const std::string& section,
+                                        std::vector<OutputTarget>& targets) {
+    if (std::optional<std::string> path = adapter_.out_paginated_section_list_template(section)) {
+        targets = {OutputTarget::template_file(*path)};
+    }
     adapter_.begin_paginated_section(section);  // not called when absent
-    return path;
+}
+
+std::vector<OutputTarget> MoxalConverter::_section_list_targets(const SectionEntry& folder) {
+    if (std::optional<std::vector<OutputTarget>> targets = adapter_.section_list_targets(folder)) {
+        return *targets;
+    }
+    return {OutputTarget::template_file(adapter_.out_section_list_template(folder.section))};
+}
+
+std::vector<OutputTarget> MoxalConverter::_section_single_targets(const SectionEntry& folder) {
+    if (std::optional<std::vector<OutputTarget>> targets =
+            adapter_.section_single_targets(folder)) {
+        return *targets;
+    }
+    return {OutputTarget::template_file(adapter_.out_section_single_template(folder.section))};
+}
+
+OutputTarget MoxalConverter::_extra_layout_target(const std::string& section,
+                                                  const std::string& slug) {
+    if (std::optional<OutputTarget> target = adapter_.extra_single_layout_target(section, slug)) {
+        return *target;
+    }
+    return OutputTarget::template_file(section + "/" + slug + ".html");
+}
+
+std::string MoxalConverter::_section_list_text(std::string text, const SectionEntry& folder) {
+    if (std::optional<std::string> completed = adapter_.complete_section_list(text, folder)) {
+        return *completed;
+    }
+    return text;
 }
 
 void MoxalConverter::_hand_over_asset_renames() {
@@ -68,6 +103,24 @@ void MoxalConverter::_hand_over_asset_renames() {
     if (std::optional<AssetRenames> renames = exporter_.asset_renames()) {
         adapter_.set_asset_renames(*renames);
     }
+}
+
+std::vector<std::string> MoxalConverter::_scaffold_includes() const {
+    std::vector<std::string> standard;
+    for (const auto& [name, content] : partials_.entries()) {
+        if (name == "nav" || name == "footer" || name == "scripts") {
+            standard.push_back(name);
+        }
+    }
+    if (std::optional<std::vector<std::string>> names =
+            exporter_.scaffold_includes(standard, manifest_, partials_)) {
+        return *names;
+    }
+    return standard;
+}
+
+std::vector<std::string> MoxalConverter::_late_includes() const {
+    return exporter_.late_includes(manifest_, partials_).value_or(std::vector<std::string>{});
 }
 
 }  // namespace moxal

@@ -44,7 +44,7 @@ std::string MoxalConverter::_apply_loops(const std::string& html) {
             continue;
         }
         std::string translated = trimmed_attr(*loop, translate_attr);
-        if (!translated.empty() && is("jekyll")) {
+        if (!translated.empty() && adapter_.loops_take_translated_names()) {
             collection = translated;
             loop->remove_attr(translate_attr);
         }

@@ -14,8 +14,7 @@ MoxalConverter::MoxalConverter(fs::path templates_root, EngineAdapter& adapter,
     : templates_root_(std::move(templates_root)),
       adapter_(adapter),
       exporter_(exporter),
-      logger_(logger),
-      engine_(adapter.name()) {}
+      logger_(logger) {}
 
 void MoxalConverter::_log(std::string_view message) const {
     if (logger_ != nullptr) {
@@ -80,8 +79,8 @@ void MoxalConverter::_convert_folders(const fs::path& src_root) {
             _convert_section(section, src_root, partials_, &entry);
         }
     }
-    if (!is("jekyll")) {
-        return;  // posts folders are a Jekyll matter
+    if (!adapter_.converts_post_folders()) {
+        return;
     }
     for (const Json& entry : manifest_.folders) {
         std::string section = section_name(json_string(entry, "path"));
@@ -98,16 +97,12 @@ void MoxalConverter::_convert_folders(const fs::path& src_root) {
 
 void MoxalConverter::_finish_theme(const fs::path& src_root, const std::string& theme_name) {
     exporter_.ensure_fallbacks();
-    if (is("wordpress")) {
-        std::vector<std::string> names = _wordpress_late_includes();
-        if (!names.empty()) {
-            exporter_.ensure_default_includes(names);
-        }
+    std::vector<std::string> late = _late_includes();
+    if (!late.empty()) {
+        exporter_.ensure_default_includes(late);
     }
     exporter_.write_theme_metadata(theme_name);
-    if (is("wordpress") || is("publii")) {
-        exporter_.ensure_theme_screenshot(manifest_, src_root);
-    }
+    exporter_.ensure_theme_screenshot(manifest_, src_root);
     exporter_.finalize_project(manifest_);
 }
 

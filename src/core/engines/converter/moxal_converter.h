@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "core/engines/converter/partial_register.h"
 #include "core/engines/engine_adapter.h"
+#include "core/engines/section_entry.h"
 #include "core/engines/theme_exporter.h"
 #include "core/project/manifest.h"
 #include "core/util/json_io.h"
@@ -81,7 +83,8 @@ class MoxalConverter {
     void _copy_static_folders(const std::filesystem::path& src_root);
     // Home page, default page layout, folders, landing and search pages.
     void _convert_templates(const std::filesystem::path& src_root);
-    // Sections and posts folders, then post types, then Jekyll posts folders.
+    // Sections and posts folders, then post types, then posts folders where
+    // the adapter converts them.
     void _convert_folders(const std::filesystem::path& src_root);
     // Fallbacks, late includes, metadata, screenshot, finishing step.
     void _finish_theme(const std::filesystem::path& src_root, const std::string& theme_name);
@@ -89,10 +92,6 @@ class MoxalConverter {
     void _convert_default_page_layout(const std::filesystem::path& src_root);
     void _convert_landing_page(const PageSpec& page, const std::filesystem::path& src_root);
     void _convert_search_page(const PageSpec& page, const std::filesystem::path& src_root);
-    // The partial names handed to ensure_default_includes after the scaffold
-    // layout, and the WordPress names added after the fallbacks.
-    std::vector<std::string> _scaffold_default_includes() const;
-    std::vector<std::string> _wordpress_late_includes() const;
 
     // --- Source files --------------------------------------------------------
     std::string _read_source_html(const std::filesystem::path& path);
@@ -141,16 +140,16 @@ class MoxalConverter {
     // --- Sections and posts ---------------------------------------------------
     void _convert_section(const std::string& section, const std::filesystem::path& src_root,
                           PartialRegister& partials, const Json* entry);
-    static std::vector<std::string> _pelican_section_targets(const Json* entry,
-                                                             std::string_view kind);
     static std::string _normalize_layout_slug(std::string_view name);
     void _convert_post_layout(const std::string& section, const std::filesystem::path& src_root,
                               PartialRegister& partials);
     void _convert_post_index(const Json& entry, const std::filesystem::path& src_root,
                              PartialRegister& partials);
-    std::string _extract_publii_landing_partial_overrides(const std::string& html,
-                                                          const std::string& template_path,
-                                                          const std::string& slug);
+    // Takes the partial overrides out of a page for `template_path` when the
+    // exporter takes overrides; the partials are named "<type>-<slug>".
+    std::string _extract_partial_overrides(const std::string& html,
+                                           const std::string& template_path,
+                                           const std::string& slug);
     std::string _convert_partial_override_content(const std::string& html);
 
     // --- Pipeline groups ------------------------------------------------------
@@ -168,15 +167,24 @@ class MoxalConverter {
     std::string _format_bind_expr(const std::string& expr, bool in_attr);
     std::string _format_moxal_link_target(const std::string& target);
     bool _asset_rewriting_enabled() const;
-    std::string _search_template_path();
+    SearchForm _search_form();
+    LandingForm _landing_form(const PageSpec& page);
     std::string _landing_template_header(const std::string& slug);
     std::optional<TextPair> _condition_open_close(const std::string& condition);
     // The raw text that replaces a bound element, or nullopt to bind normally.
     std::optional<std::string> _raw_bind_replacement(const std::string& key, html::Node& element);
     std::optional<std::string> _normalize_href(const std::string& href);
-    // The list path of a section holding a pagination partial (Astro).
-    std::string _paginated_section_list_path(const std::string& section,
-                                             const std::string& list_path);
+    // A list page holding a pagination partial: the adapter's paginated
+    // template replaces the targets, and the adapter hears of the section.
+    void _use_paginated_list(const std::string& section, std::vector<OutputTarget>& targets);
+    std::vector<OutputTarget> _section_list_targets(const SectionEntry& folder);
+    std::vector<OutputTarget> _section_single_targets(const SectionEntry& folder);
+    OutputTarget _extra_layout_target(const std::string& section, const std::string& slug);
+    std::string _section_list_text(std::string text, const SectionEntry& folder);
+    // The partial names handed to ensure_default_includes after the scaffold
+    // layout, and those handed over once more after the fallbacks.
+    std::vector<std::string> _scaffold_includes() const;
+    std::vector<std::string> _late_includes() const;
     void _hand_over_asset_renames();
 
     // --- Writes: every output name is checked to stay inside the theme ------
@@ -192,17 +200,16 @@ class MoxalConverter {
     int _raw_html_replacement_counter = 0;
 
   private:
-    bool is(std::string_view engine) const { return engine_ == engine; }
-    void _write_section_list(const std::string& section, const std::filesystem::path& path,
-                             PartialRegister& partials, const Json* entry);
-    void _write_section_single(const std::string& section, const std::filesystem::path& path,
-                               PartialRegister& partials, const Json* entry);
-    void _write_wordpress_single(const std::string& section, const std::string& main,
-                                 const Json* entry);
+    void _write_section_list(const SectionEntry& folder, const std::filesystem::path& path,
+                             PartialRegister& partials);
+    void _write_section_single(const SectionEntry& folder, const std::filesystem::path& path,
+                               PartialRegister& partials);
+    // Writes a converted page to one target; `complete` finishes the text of
+    // a template.
+    void _write_page(const OutputTarget& target, const std::string& main,
+                     const std::function<std::string(std::string)>& complete = {});
     void _write_extra_layouts(const std::string& section, const std::filesystem::path& src_root,
                               PartialRegister& partials, const Json& entry);
-    void _write_extra_layout(const std::string& section, const std::string& slug,
-                             const std::string& text);
     // Extraction of a section page and intake of its new partials; the main
     // content comes back.
     std::string _section_main(const std::string& html, PartialRegister& partials);
@@ -211,7 +218,6 @@ class MoxalConverter {
     EngineAdapter& adapter_;
     ThemeExporter& exporter_;
     Logger* logger_;
-    std::string engine_;
 
     Manifest manifest_;
     PartialRegister partials_;

@@ -1,6 +1,6 @@
-// Per-template partial overrides (Publii): an element marked
+// Per-template partial overrides: an element marked
 // data-moxal-partial-override replaces one of the theme's standard partials
-// for the template being written.
+// for the template being written, where the exporter takes overrides.
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
 
@@ -31,9 +31,10 @@ std::string safe_slug(std::string_view slug) {
 
 }  // namespace
 
-std::string MoxalConverter::_extract_publii_landing_partial_overrides(
-    const std::string& html, const std::string& template_path, const std::string& slug) {
-    if (html.empty()) {
+std::string MoxalConverter::_extract_partial_overrides(const std::string& html,
+                                                      const std::string& template_path,
+                                                      const std::string& slug) {
+    if (html.empty() || !exporter_.takes_partial_overrides()) {
         return html;
     }
     auto doc = parse(html);

@@ -28,6 +28,11 @@ class EleventyAdapter : public EngineAdapter {
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
 
+    // The layout "<section>_section_single_<variant>" ("variant" for a bare
+    // "single-" slug).
+    std::optional<OutputTarget> extra_single_layout_target(const std::string& section,
+                                                           const std::string& slug) override;
+
     const std::string& layouts_dir() const { return layouts_dir_; }
 
   private:

@@ -81,4 +81,10 @@ std::string HugoAdapter::wrap_main(const std::string& main_html) {
     return "{{ define \"main\" }}\n" + text::trim(main_html) + "\n{{ end }}\n";
 }
 
+std::optional<OutputTarget> HugoAdapter::extra_single_layout_target(const std::string& section,
+                                                                    const std::string& slug) {
+    std::string file_slug = slug.starts_with("single-") ? slug : "single-" + slug;
+    return OutputTarget::template_file(section + "/" + file_slug + ".html");
+}
+
 }  // namespace moxal

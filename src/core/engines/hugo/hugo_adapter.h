@@ -22,6 +22,14 @@ class HugoAdapter : public EngineAdapter {
     std::string out_section_single_template(const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
+
+    std::optional<std::string> layout_placeholder() override {
+        return R"({{ block "main" . }}{{ end }})";
+    }
+    // "<section>/single-<slug>.html": Hugo picks a single page's layout by
+    // the page's `layout` value.
+    std::optional<OutputTarget> extra_single_layout_target(const std::string& section,
+                                                           const std::string& slug) override;
 };
 
 }  // namespace moxal

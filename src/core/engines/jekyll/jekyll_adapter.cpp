@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/engine_keys.h"
 #include "core/engines/liquid/liquid_theme_text.h"
 #include "core/util/text.h"
 
@@ -93,6 +94,43 @@ std::string JekyllAdapter::out_landing_template(const std::string& slug) {
 std::string JekyllAdapter::wrap_main(const std::string& main_html) {
     return std::string(kJekyllDefaultFrontMatter) +
            liquid::liquid_content_placeholders(text::trim(main_html)) + "\n";
+}
+
+std::optional<std::vector<OutputTarget>> JekyllAdapter::section_single_targets(
+    const SectionEntry& entry) {
+    return std::vector<OutputTarget>{OutputTarget::layout(entry.section)};
+}
+
+std::optional<OutputTarget> JekyllAdapter::extra_single_layout_target(const std::string& section,
+                                                                      const std::string& slug) {
+    return OutputTarget::layout(section + "-" + slug);
+}
+
+std::optional<std::string> JekyllAdapter::complete_section_list(const std::string& text,
+                                                                const SectionEntry& entry) {
+    std::string title = entry.text("name");
+    if (title.empty()) {
+        title = entry.section;
+    }
+    for (char& c : title) {
+        if (c == '-' || c == '_') {
+            c = ' ';
+        }
+    }
+    std::string_view slug = entry.section;
+    while (slug.starts_with('/')) {
+        slug.remove_prefix(1);
+    }
+    while (slug.ends_with('/')) {
+        slug.remove_suffix(1);
+    }
+    size_t at = text.find(kJekyllDefaultFrontMatter);
+    if (at == std::string::npos) {
+        return text;
+    }
+    std::string front = "---\ntitle: " + title_case(title) + "\nlayout: default\npermalink: /" +
+                        std::string(slug) + "/\n---\n";
+    return text.substr(0, at) + front + text.substr(at + kJekyllDefaultFrontMatter.size());
 }
 
 }  // namespace moxal

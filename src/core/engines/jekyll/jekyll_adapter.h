@@ -26,6 +26,17 @@ class JekyllAdapter : public EngineAdapter {
     std::string wrap_main(const std::string& main_html) override;
 
     std::optional<bool> rewrite_asset_urls() const override { return true; }
+    // A section's single page is the layout its posts name.
+    std::optional<std::vector<OutputTarget>> section_single_targets(
+        const SectionEntry& entry) override;
+    std::optional<OutputTarget> extra_single_layout_target(const std::string& section,
+                                                           const std::string& slug) override;
+    // Section pages carry their title and permalink in the front matter.
+    std::optional<std::string> complete_section_list(const std::string& text,
+                                                     const SectionEntry& entry) override;
+    bool converts_post_folders() const override { return true; }
+    bool loops_take_translated_names() const override { return true; }
+    bool keeps_landing_asset_urls() const override { return true; }
 };
 
 // The front matter of every Jekyll page and layout the theme writes.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/engines/pelican/pelican_section_targets.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -173,6 +174,32 @@ std::string PelicanAdapter::wrap_main(const std::string& main_html) {
 
 std::optional<std::string> PelicanAdapter::layout_placeholder() {
     return "{% block content %}{% endblock %}";
+}
+
+namespace {
+
+std::optional<std::vector<OutputTarget>> pelican_targets(const SectionEntry& entry,
+                                                         std::string_view kind) {
+    std::vector<OutputTarget> targets;
+    for (std::string& file : pelican_section_targets(entry.entry, kind)) {
+        targets.push_back(OutputTarget::template_file(std::move(file)));
+    }
+    if (targets.empty()) {
+        return std::nullopt;
+    }
+    return targets;
+}
+
+}  // namespace
+
+std::optional<std::vector<OutputTarget>> PelicanAdapter::section_list_targets(
+    const SectionEntry& entry) {
+    return pelican_targets(entry, "list");
+}
+
+std::optional<std::vector<OutputTarget>> PelicanAdapter::section_single_targets(
+    const SectionEntry& entry) {
+    return pelican_targets(entry, "single");
 }
 
 }  // namespace moxal

@@ -35,6 +35,11 @@ class PelicanAdapter : public EngineAdapter {
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
     std::optional<std::string> layout_placeholder() override;
+    // The Pelican templates the folder entry asks for (pelican_section_targets).
+    std::optional<std::vector<OutputTarget>> section_list_targets(
+        const SectionEntry& entry) override;
+    std::optional<std::vector<OutputTarget>> section_single_targets(
+        const SectionEntry& entry) override;
 
     const std::string& static_root() const { return static_root_; }
     const std::string& public_root() const { return public_root_; }

@@ -214,4 +214,27 @@ std::optional<std::string> PubliiAdapter::postprocess_output(const std::string& 
     return publii::add_classes_to_first_tag(out, R"(<main\b[^>]*>)", {"flex-grow-1"}, false);
 }
 
+std::optional<std::vector<OutputTarget>> PubliiAdapter::section_list_targets(
+    const SectionEntry& entry) {
+    if (entry.role() != "posts") {
+        return std::nullopt;
+    }
+    return std::vector<OutputTarget>{OutputTarget::template_file("posts.hbs")};
+}
+
+std::optional<std::vector<OutputTarget>> PubliiAdapter::section_single_targets(
+    const SectionEntry& entry) {
+    if (entry.role() != "posts") {
+        return std::nullopt;
+    }
+    return std::vector<OutputTarget>{OutputTarget::template_file("post.hbs")};
+}
+
+std::optional<std::string> PubliiAdapter::section_list_loop_name(const SectionEntry& entry) {
+    if (entry.role() != "posts") {
+        return std::nullopt;
+    }
+    return "posts";
+}
+
 }  // namespace moxal

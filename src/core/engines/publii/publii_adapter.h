@@ -39,6 +39,17 @@ class PubliiAdapter : public EngineAdapter {
     std::optional<std::string> postprocess_output(const std::string& text) override;
     bool set_asset_renames(const AssetRenames& renames) override;
     std::optional<std::string> out_search_template() override { return "search.hbs"; }
+    // The posts folder is Publii's blog: `posts.hbs` and `post.hbs`, its loops
+    // over `posts`.
+    std::optional<std::vector<OutputTarget>> section_list_targets(
+        const SectionEntry& entry) override;
+    std::optional<std::vector<OutputTarget>> section_single_targets(
+        const SectionEntry& entry) override;
+    std::optional<std::string> section_list_loop_name(const SectionEntry& entry) override;
+    std::optional<LandingForm> landing_page_form(const PageSpec& /*page*/) override {
+        return LandingForm::templated;
+    }
+    std::optional<SearchForm> search_page_form() override { return SearchForm::markup_only; }
 
     const AssetRenames& asset_renames() const { return renames_; }
 

@@ -34,6 +34,13 @@ class PubliiExporter : public ThemeExporter {
     bool set_project_name(const std::string& name) override;
     std::optional<AssetRenames> asset_renames() override { return asset_renames_; }
     bool record_source_html(const std::string& html) override;
+    bool takes_partial_overrides() const override { return true; }
+    // The frame puts the includes around each template itself.
+    std::optional<std::vector<std::string>> scaffold_includes(
+        const std::vector<std::string>& /*standard*/, const Manifest& /*manifest*/,
+        const PartialRegister& /*partials*/) override {
+        return std::vector<std::string>{};
+    }
     bool set_template_partial_override(const std::string& template_path,
                                        const std::string& partial_type,
                                        const std::string& partial_name) override;

@@ -6,6 +6,7 @@
 
 #include "core/engine_keys.h"
 #include "core/engines/wordpress/php_literals.h"
+#include "core/project/manifest.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -192,6 +193,51 @@ std::optional<std::string> WordPressAdapter::postprocess_output(const std::strin
         return text;
     }
     return wordpress::restore_php(text, blocks_);
+}
+
+namespace {
+
+std::optional<std::vector<OutputTarget>> one_template(std::string path) {
+    return std::vector<OutputTarget>{OutputTarget::template_file(std::move(path))};
+}
+
+}  // namespace
+
+std::optional<std::vector<OutputTarget>> WordPressAdapter::section_list_targets(
+    const SectionEntry& entry) {
+    const std::string role = entry.role();
+    std::string post_type = text::to_lower(entry.text("postType"));
+    if (role == "posts") {
+        return one_template("home.php");
+    }
+    if (role == "post_type" && !post_type.empty()) {
+        return one_template("archive-" + post_type + ".php");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<OutputTarget>> WordPressAdapter::section_single_targets(
+    const SectionEntry& entry) {
+    const std::string role = entry.role();
+    if (role == "posts") {
+        return one_template("single.php");
+    }
+    if (role == "post_type") {
+        std::string post_type = text::to_lower(entry.text("postType"));
+        return one_template(post_type.empty() ? "single.php" : "single-" + post_type + ".php");
+    }
+    if (!entry.flag("singleAsGlobal")) {
+        return std::nullopt;
+    }
+    std::string part = entry.text("singleTemplatePart");
+    if (!part.empty()) {
+        return std::vector<OutputTarget>{OutputTarget::partial("single-" + part)};
+    }
+    return one_template("single.php");
+}
+
+std::optional<LandingForm> WordPressAdapter::landing_page_form(const PageSpec& page) {
+    return page.defaultLandingPage.value_or(false) ? LandingForm::copied : LandingForm::framed;
 }
 
 }  // namespace moxal

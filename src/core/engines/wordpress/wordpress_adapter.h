@@ -36,6 +36,17 @@ class WordPressAdapter : public EngineAdapter {
     std::optional<std::string> layout_placeholder() override;
     std::optional<std::string> content_placeholder() override;
     std::optional<std::string> postprocess_output(const std::string& text) override;
+    // The posts folder lists on `home.php`, a post type on
+    // `archive-<type>.php`.
+    std::optional<std::vector<OutputTarget>> section_list_targets(
+        const SectionEntry& entry) override;
+    // Posts and post types use `single.php` / `single-<type>.php`; a section
+    // can stand in for every single post (`singleAsGlobal`), as `single.php`
+    // or as the template part `single-<singleTemplatePart>`.
+    std::optional<std::vector<OutputTarget>> section_single_targets(
+        const SectionEntry& entry) override;
+    // The default landing page is copied whole; others go inside the frame.
+    std::optional<LandingForm> landing_page_form(const PageSpec& page) override;
 
     const std::string& partials_dir() const { return partials_dir_; }
     // Every PHP block this adapter has handed out so far.

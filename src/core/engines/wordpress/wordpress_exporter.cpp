@@ -6,6 +6,7 @@
 #include "core/engines/converter/theme_folder.h"
 #include "core/engines/static_assets/static_folder_copy.h"
 #include "core/engines/wordpress/wp_functions_file.h"
+#include "core/engines/wordpress/wp_includes.h"
 #include "core/engines/wordpress/wp_menu_render.h"
 #include "core/engines/wordpress/wp_pagination.h"
 #include "core/engines/wordpress/wp_sidebar.h"
@@ -235,6 +236,17 @@ void WordPressExporter::write_single_dispatch(const Manifest& manifest) const {
     if (!single || single == theme_.read("page.php")) {
         theme_.write("single.php", single_dispatch_text(pairs));
     }
+}
+
+std::optional<std::vector<std::string>> WordPressExporter::scaffold_includes(
+    const std::vector<std::string>& standard, const Manifest& manifest,
+    const PartialRegister& partials) {
+    return wordpress::scaffold_includes(standard, manifest, partials);
+}
+
+std::optional<std::vector<std::string>> WordPressExporter::late_includes(
+    const Manifest& manifest, const PartialRegister& partials) {
+    return wordpress::late_includes(manifest, partials);
 }
 
 }  // namespace moxal

@@ -33,6 +33,12 @@ class WordPressExporter : public ThemeExporter {
     bool ensure_theme_screenshot(const Manifest& manifest,
                                  const std::filesystem::path& source_root) override;
     bool finalize_project(const Manifest& manifest) override;
+    // The rules of wp_includes.h.
+    std::optional<std::vector<std::string>> scaffold_includes(
+        const std::vector<std::string>& standard, const Manifest& manifest,
+        const PartialRegister& partials) override;
+    std::optional<std::vector<std::string>> late_includes(
+        const Manifest& manifest, const PartialRegister& partials) override;
 
     const std::filesystem::path& theme_root() const { return theme_.root(); }
 

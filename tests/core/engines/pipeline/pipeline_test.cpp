@@ -432,7 +432,8 @@ TEST_F(ConvertProject, SearchPagesByEngine) {
     };
     const Case cases[] = {
         {"hugo", false, "", ""},
-        {"wordpress", false, "search.php",
+        {"wordpress", false, "", ""},
+        {"wordpress", true, "search.tpl",
          "[main]\n<main data-moxal-block=\"main\"><ul>\n[for item in search count=1]\n"
          "<li>{{= item.title =}}</li>\n[end for]\n</ul></main>\n[/main]\n"},
         {"publii", true, "search.tpl",

@@ -1,16 +1,26 @@
 // Test doubles for the pipeline: an adapter whose expressions are easy to read
 // in expected texts, and an exporter that records every call in memory. Both
 // take an engine name, and by default offer the optional members that engine
-// offers, so that every engine branch of the pipeline can be driven before the
-// engine itself exists.
+// offers, so that every engine's use of the pipeline can be driven with
+// readable texts. Where an engine decides where a page goes or how it is
+// converted, the doubles ask that engine's own rules.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/engines/astro/astro_adapter.h"
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/eleventy/eleventy_adapter.h"
+#include "core/engines/hugo/hugo_adapter.h"
+#include "core/engines/jekyll/jekyll_adapter.h"
+#include "core/engines/pelican/pelican_adapter.h"
+#include "core/engines/publii/publii_adapter.h"
+#include "core/engines/wordpress/wordpress_adapter.h"
+#include "core/engines/wordpress/wp_includes.h"
 #include "core/html/node.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
@@ -77,10 +87,37 @@ inline Capabilities capabilities_of(const std::string& engine) {
     return c;
 }
 
+// The real adapter of an engine, for its placement decisions; null for a
+// name that is no engine.
+inline std::unique_ptr<EngineAdapter> engine_rules(const std::string& engine) {
+    if (engine == "hugo") {
+        return std::make_unique<HugoAdapter>();
+    }
+    if (engine == "jekyll") {
+        return std::make_unique<JekyllAdapter>();
+    }
+    if (engine == "eleventy") {
+        return std::make_unique<EleventyAdapter>();
+    }
+    if (engine == "astro") {
+        return std::make_unique<AstroAdapter>();
+    }
+    if (engine == "pelican") {
+        return std::make_unique<PelicanAdapter>("assets", std::nullopt);
+    }
+    if (engine == "publii") {
+        return std::make_unique<PubliiAdapter>();
+    }
+    if (engine == "wordpress") {
+        return std::make_unique<WordPressAdapter>();
+    }
+    return nullptr;
+}
+
 class TestAdapter : public EngineAdapter {
   public:
     explicit TestAdapter(std::string engine = "hugo")
-        : engine_(std::move(engine)), caps(capabilities_of(engine_)) {}
+        : engine_(std::move(engine)), caps(capabilities_of(engine_)), rules_(engine_rules(engine_)) {}
 
     std::string name() const override { return engine_; }
     std::string expr_for_bind(const std::string& key,
@@ -126,8 +163,12 @@ class TestAdapter : public EngineAdapter {
         }
         return TextPair{"[if " + condition + "]", "[end if]"};
     }
+    // Without a slot of its own, the engine's own placeholder (or none).
     std::optional<std::string> layout_placeholder() override {
-        return caps.layout_placeholder ? std::optional<std::string>("[layout slot]") : std::nullopt;
+        if (caps.layout_placeholder) {
+            return "[layout slot]";
+        }
+        return rules_ ? rules_->layout_placeholder() : std::nullopt;
     }
     std::optional<std::string> content_placeholder() override {
         return caps.content_placeholder ? std::optional<std::string>("[content slot]")
@@ -201,8 +242,45 @@ class TestAdapter : public EngineAdapter {
         return true;
     }
 
+    // Placement decisions: the engine's own.
+    std::optional<std::vector<OutputTarget>> section_list_targets(
+        const SectionEntry& entry) override {
+        return rules_ ? rules_->section_list_targets(entry) : std::nullopt;
+    }
+    std::optional<std::vector<OutputTarget>> section_single_targets(
+        const SectionEntry& entry) override {
+        return rules_ ? rules_->section_single_targets(entry) : std::nullopt;
+    }
+    std::optional<OutputTarget> extra_single_layout_target(const std::string& section,
+                                                           const std::string& slug) override {
+        return rules_ ? rules_->extra_single_layout_target(section, slug) : std::nullopt;
+    }
+    std::optional<std::string> section_list_loop_name(const SectionEntry& entry) override {
+        return rules_ ? rules_->section_list_loop_name(entry) : std::nullopt;
+    }
+    std::optional<std::string> complete_section_list(const std::string& text,
+                                                     const SectionEntry& entry) override {
+        return rules_ ? rules_->complete_section_list(text, entry) : std::nullopt;
+    }
+    bool converts_post_folders() const override {
+        return rules_ && rules_->converts_post_folders();
+    }
+    bool loops_take_translated_names() const override {
+        return rules_ && rules_->loops_take_translated_names();
+    }
+    bool keeps_landing_asset_urls() const override {
+        return rules_ && rules_->keeps_landing_asset_urls();
+    }
+    std::optional<LandingForm> landing_page_form(const PageSpec& page) override {
+        return rules_ ? rules_->landing_page_form(page) : std::nullopt;
+    }
+    std::optional<SearchForm> search_page_form() override {
+        return rules_ ? rules_->search_page_form() : std::nullopt;
+    }
+
     std::string engine_;
     Capabilities caps;
+    std::unique_ptr<EngineAdapter> rules_;
     std::string home_template = "index.tpl";
     int wrap_calls = 0;
     AssetRenames received_renames;
@@ -219,7 +297,8 @@ struct ExportCall {
 
 class RecordingExporter : public ThemeExporter {
   public:
-    explicit RecordingExporter(std::string engine = "hugo") : caps(capabilities_of(engine)) {}
+    explicit RecordingExporter(std::string engine = "hugo")
+        : engine_(std::move(engine)), caps(capabilities_of(engine_)) {}
 
     void init_from_skeleton() override {
         if (skeleton_missing) {
@@ -285,6 +364,26 @@ class RecordingExporter : public ThemeExporter {
     bool finalize_project(const Manifest& /*manifest*/) override {
         return caps.finalize_project && log("finalize");
     }
+    bool takes_partial_overrides() const override { return caps.partial_overrides; }
+    // The include rules of the engine's own exporter.
+    std::optional<std::vector<std::string>> scaffold_includes(
+        const std::vector<std::string>& standard, const Manifest& manifest,
+        const PartialRegister& partials) override {
+        if (engine_ == "publii") {
+            return std::vector<std::string>{};
+        }
+        if (engine_ == "wordpress") {
+            return wordpress::scaffold_includes(standard, manifest, partials);
+        }
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> late_includes(
+        const Manifest& manifest, const PartialRegister& partials) override {
+        if (engine_ == "wordpress") {
+            return wordpress::late_includes(manifest, partials);
+        }
+        return std::nullopt;
+    }
 
     // The kinds and names of the calls, "kind name" per call.
     std::vector<std::string> call_names() const {
@@ -303,6 +402,7 @@ class RecordingExporter : public ThemeExporter {
         return nullptr;
     }
 
+    std::string engine_;
     Capabilities caps;
     bool skeleton_missing = false;
     std::vector<ExportCall> calls;
