@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/engines/converter/theme_folder.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/templates_root.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"

@@ -9,6 +9,7 @@
 #include "core/engines/astro/astro_navigation.h"
 #include "core/engines/astro/astro_pagination.h"
 #include "core/engines/astro/astro_static_assets.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/project/manifest.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
@@ -72,15 +73,7 @@ fs::path AstroExporter::inside_theme(const std::string& relative) const {
 }
 
 void AstroExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old bundle.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("Astro theme skeleton not found at: " + skeleton.string());
-    }
-    fs_utils::remove_tree(theme_root_);
-    fs::create_directories(theme_root_.parent_path(), ec);
-    fs_utils::copy_tree(skeleton, theme_root_);
+    reset_theme_from_skeleton(theme_root_, find_theme_skeleton(templates_root_, "Astro", false));
     // The bundle goes into a project that has its own project files.
     for (const char* project_file : {"package.json", "astro.config.mjs"}) {
         fs_utils::remove_tree(theme_root_ / project_file);

@@ -102,59 +102,10 @@ namespace {
 
 void rewrite_stylesheets(const fs::path& dest, const std::string& folder_name,
                          const std::string& public_prefix) {
-    std::vector<fs::path> stylesheets;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dest, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) &&
-            static_assets::is_stylesheet_name(it->path().filename().string())) {
-            stylesheets.push_back(it->path());
-        }
-    }
-    if (ec) {
-        throw FileError("Cannot list folder " + dest.string() + ": " + ec.message());
-    }
-    for (const fs::path& css : stylesheets) {
-        std::string bytes = fs_utils::read_file_bytes(css);
-        if (!text::is_valid_utf8(bytes)) {
-            continue;  // copied as it was
-        }
-        std::string original =
-            text::replace_all(text::replace_all(bytes, "\r\n", "\n"), "\r", "\n");
-        std::string folder = css.parent_path().lexically_relative(dest).generic_string();
-        std::string rewritten =
-            rewrite_stylesheet(original, folder.empty() ? "." : folder, folder_name, public_prefix);
-        if (rewritten != original) {
-            fs_utils::write_text_file(css, rewritten, fs_utils::LineEnds::LF);
-        }
-    }
-}
-
-// Each entry of `source` replaces the entry of the same name in `root`;
-// everything else in `root` stays.
-void merge_into(const fs::path& source, const fs::path& root) {
-    std::vector<fs::path> entries;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        entries.push_back(it->path());
-    }
-    if (ec) {
-        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
-    }
-    for (const fs::path& entry : entries) {
-        bool folder = fs::is_directory(entry, ec);
-        if (!folder && !fs::is_regular_file(entry, ec)) {
-            continue;  // dangling links and special files
-        }
-        fs::path target = root / entry.filename();
-        fs_utils::remove_tree(target);
-        if (folder) {
-            fs_utils::copy_tree(entry, target);
-        } else {
-            fs_utils::copy_file_with_times(entry, target);
-        }
-    }
+    static_assets::rewrite_stylesheets_in_tree(
+        dest, [&](const std::string& text, const std::string& folder) {
+            return rewrite_stylesheet(text, folder, folder_name, public_prefix);
+        });
 }
 
 }  // namespace
@@ -170,7 +121,7 @@ void copy_static_folder(const fs::path& source, const fs::path& assets_root) {
         throw FileError("Cannot create folder " + assets_root.string() + ": " + ec.message());
     }
     if (text::iequals(name, "assets")) {
-        merge_into(source, assets_root);
+        static_assets::merge_folder_into(source, assets_root);
         rewrite_stylesheets(assets_root, "assets", "/assets");
         return;
     }

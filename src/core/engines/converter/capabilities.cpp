@@ -60,7 +60,7 @@ std::optional<std::string> MoxalConverter::_normalize_href(const std::string& hr
 }
 
 void MoxalConverter::_use_paginated_list(const std::string& section,
-                                        std::vector<OutputTarget>& targets) {
+                                         std::vector<OutputTarget>& targets) {
     if (std::optional<std::string> path = adapter_.out_paginated_section_list_template(section)) {
         targets = {OutputTarget::template_file(*path)};
     }

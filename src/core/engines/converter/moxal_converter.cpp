@@ -1,9 +1,9 @@
 // convert_project: the fixed order in which a template becomes a theme.
 #include "core/engines/converter/moxal_converter.h"
 
+#include "core/log/logger.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
-#include "core/log/logger.h"
 
 namespace moxal {
 

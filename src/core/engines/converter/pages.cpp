@@ -53,30 +53,30 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     std::string out_path = adapter_.out_landing_template(slug);
 
     switch (_landing_form(page)) {
-    case LandingForm::copied: {
-        std::string header = _landing_template_header(slug);  // before the body's fix-up
-        _write_template(out_path, header + _postprocess(html), true);
-        break;
-    }
-    case LandingForm::framed: {
-        std::string header = _landing_template_header(slug);
-        Extraction page_parts = _extract_partials_and_main(
-            html, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
-        _partial_intake(page_parts.partials, partials_, true);
-        std::string main = _rewrite_asset_urls(_rewrite_moxal_links(page_parts.main));
-        _write_template(out_path, header + _finish(main), true);
-        break;
-    }
-    case LandingForm::templated: {
-        html = _extract_partial_overrides(html, out_path, slug);
-        Extraction page_parts = _extract_partials_and_main(html, &partials_,
-                                                           {.collect_body_remainder = true,
-                                                            .preserve_content_wrapper = true,
-                                                            .preserve_main_wrapper = true});
-        _partial_intake(page_parts.partials, partials_, true);
-        _write_template(out_path, _finish(_body_pipeline(page_parts.main, true)));
-        break;
-    }
+        case LandingForm::copied: {
+            std::string header = _landing_template_header(slug);  // before the body's fix-up
+            _write_template(out_path, header + _postprocess(html), true);
+            break;
+        }
+        case LandingForm::framed: {
+            std::string header = _landing_template_header(slug);
+            Extraction page_parts = _extract_partials_and_main(
+                html, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
+            _partial_intake(page_parts.partials, partials_, true);
+            std::string main = _rewrite_asset_urls(_rewrite_moxal_links(page_parts.main));
+            _write_template(out_path, header + _finish(main), true);
+            break;
+        }
+        case LandingForm::templated: {
+            html = _extract_partial_overrides(html, out_path, slug);
+            Extraction page_parts = _extract_partials_and_main(html, &partials_,
+                                                               {.collect_body_remainder = true,
+                                                                .preserve_content_wrapper = true,
+                                                                .preserve_main_wrapper = true});
+            _partial_intake(page_parts.partials, partials_, true);
+            _write_template(out_path, _finish(_body_pipeline(page_parts.main, true)));
+            break;
+        }
     }
 }
 

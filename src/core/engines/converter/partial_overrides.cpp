@@ -32,8 +32,8 @@ std::string safe_slug(std::string_view slug) {
 }  // namespace
 
 std::string MoxalConverter::_extract_partial_overrides(const std::string& html,
-                                                      const std::string& template_path,
-                                                      const std::string& slug) {
+                                                       const std::string& template_path,
+                                                       const std::string& slug) {
     if (html.empty() || !exporter_.takes_partial_overrides()) {
         return html;
     }

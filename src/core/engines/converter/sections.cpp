@@ -58,9 +58,8 @@ void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::p
     }
     main = _body_pipeline(main, true);
     for (const OutputTarget& target : targets) {
-        _write_page(target, main, [&](std::string text) {
-            return _section_list_text(std::move(text), folder);
-        });
+        _write_page(target, main,
+                    [&](std::string text) { return _section_list_text(std::move(text), folder); });
     }
 }
 
@@ -81,17 +80,17 @@ void MoxalConverter::_write_section_single(const SectionEntry& folder, const fs:
 void MoxalConverter::_write_page(const OutputTarget& target, const std::string& main,
                                  const std::function<std::string(std::string)>& complete) {
     switch (target.kind) {
-    case OutputTarget::Kind::template_file: {
-        std::string text = _finish(main);
-        _write_template(target.name, complete ? complete(std::move(text)) : text);
-        break;
-    }
-    case OutputTarget::Kind::layout:
-        _write_layout(target.name, _finish(main));
-        break;
-    case OutputTarget::Kind::partial:
-        _write_partial(target.name, _postprocess(main));
-        break;
+        case OutputTarget::Kind::template_file: {
+            std::string text = _finish(main);
+            _write_template(target.name, complete ? complete(std::move(text)) : text);
+            break;
+        }
+        case OutputTarget::Kind::layout:
+            _write_layout(target.name, _finish(main));
+            break;
+        case OutputTarget::Kind::partial:
+            _write_partial(target.name, _postprocess(main));
+            break;
     }
 }
 

@@ -114,10 +114,11 @@ std::string eleventy_collection_name(const std::string& section) {
     return name == "_posts" ? "posts" : name;
 }
 
-std::optional<OutputTarget> EleventyAdapter::extra_single_layout_target(
-    const std::string& section, const std::string& slug) {
+std::optional<OutputTarget> EleventyAdapter::extra_single_layout_target(const std::string& section,
+                                                                        const std::string& slug) {
     std::string suffix = slug.starts_with("single-") ? slug.substr(7) : slug;
-    return OutputTarget::layout(section + "_section_single_" + (suffix.empty() ? "variant" : suffix));
+    return OutputTarget::layout(section + "_section_single_" +
+                                (suffix.empty() ? "variant" : suffix));
 }
 
 }  // namespace moxal

@@ -5,6 +5,7 @@
 #include "core/engines/eleventy/eleventy_adapter.h"
 #include "core/engines/eleventy/eleventy_theme_files.h"
 #include "core/engines/liquid/liquid_theme_text.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 
@@ -51,15 +52,8 @@ std::string EleventyExporter::theme_folder_name() const {
 }
 
 void EleventyExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old theme.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("Eleventy theme skeleton not found at: " + skeleton.string() +
-                    "\nExpected: <templates_root>/theme_skeleton");
-    }
-    fs_utils::remove_tree(theme_root_);
-    fs::create_directories(theme_root_.parent_path(), ec);
+    fs::path skeleton = find_theme_skeleton(templates_root_, "Eleventy");
+    clear_theme_folder(theme_root_);
     copy_skeleton(skeleton);
 }
 

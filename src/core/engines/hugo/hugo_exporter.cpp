@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
@@ -67,16 +68,7 @@ HugoExporter::HugoExporter(fs::path theme_root, fs::path templates_root)
       static_copier_({static_dir_, std::nullopt, static_assets::public_prefix_under("")}) {}
 
 void HugoExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old theme.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("Hugo theme skeleton not found at: " + skeleton.string() +
-                    "\nExpected: <templates_root>/theme_skeleton");
-    }
-    fs_utils::remove_tree(theme_root_);
-    fs::create_directories(theme_root_.parent_path(), ec);
-    fs_utils::copy_tree(skeleton, theme_root_);
+    reset_theme_from_skeleton(theme_root_, find_theme_skeleton(templates_root_, "Hugo"));
 }
 
 void HugoExporter::copy_static_folder(const fs::path& source) {

@@ -4,6 +4,7 @@
 
 #include "core/engines/jekyll/jekyll_adapter.h"
 #include "core/engines/liquid/liquid_theme_text.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
@@ -38,15 +39,8 @@ JekyllExporter::JekyllExporter(fs::path bundle_root, fs::path templates_root)
       static_copier_({assets_dir_, "assets", static_assets::public_prefix_under("/assets")}) {}
 
 void JekyllExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old bundle.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("Jekyll theme skeleton not found at: " + skeleton.string() +
-                    "\nExpected: <templates_root>/theme_skeleton");
-    }
-    fs_utils::remove_tree(bundle_root_);
-    fs::create_directories(bundle_root_.parent_path(), ec);
+    fs::path skeleton = find_theme_skeleton(templates_root_, "Jekyll");
+    clear_theme_folder(bundle_root_);  // the theme folder sits inside the bundle
     fs_utils::copy_tree(skeleton, theme_root_);
 }
 

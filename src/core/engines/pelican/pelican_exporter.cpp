@@ -5,6 +5,7 @@
 #include "core/engines/pelican/pelican_adapter.h"
 #include "core/engines/pelican/pelican_theme_files.h"
 #include "core/engines/static_assets/static_folder_copy.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
@@ -44,16 +45,7 @@ PelicanExporter::PelicanExporter(fs::path theme_root, fs::path templates_root,
 }
 
 void PelicanExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old theme.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("Pelican theme skeleton not found at: " + skeleton.string() +
-                    "\nExpected: <templates_root>/theme_skeleton");
-    }
-    fs_utils::remove_tree(theme_root_);
-    fs::create_directories(theme_root_.parent_path(), ec);
-    fs_utils::copy_tree(skeleton, theme_root_);
+    reset_theme_from_skeleton(theme_root_, find_theme_skeleton(templates_root_, "Pelican"));
 }
 
 // Stylesheets are copied as they are: the theme's pages address assets by
@@ -70,39 +62,13 @@ void PelicanExporter::copy_static_folder(const fs::path& source) {
     }
     std::string name = static_assets::static_folder_name(source);
     if (name == static_root_) {
-        merge_into_static(source);
+        // The entries go into `static/` itself.
+        static_assets::merge_folder_into(source, static_dir_);
         return;
     }
     fs::path dest = static_dir_ / name;
     fs_utils::remove_tree(dest);
     fs_utils::copy_tree(source, dest);
-}
-
-// The folder's entries go into `static/` itself; an entry of the same name
-// already there is replaced whole, everything else stays.
-void PelicanExporter::merge_into_static(const fs::path& source) const {
-    std::vector<fs::path> entries;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        entries.push_back(it->path());
-    }
-    if (ec) {
-        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
-    }
-    for (const fs::path& entry : entries) {
-        bool folder = fs::is_directory(entry, ec);
-        if (!folder && !fs::is_regular_file(entry, ec)) {
-            continue;  // dangling links and special files, as in a tree copy
-        }
-        fs::path target = static_dir_ / entry.filename();
-        fs_utils::remove_tree(target);
-        if (folder) {
-            fs_utils::copy_tree(entry, target);
-        } else {
-            fs_utils::copy_file_with_times(entry, target);
-        }
-    }
 }
 
 void PelicanExporter::write_partial(const std::string& name, const std::string& content) {

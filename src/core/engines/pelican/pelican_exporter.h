@@ -37,8 +37,6 @@ class PelicanExporter : public ThemeExporter {
     const std::string& static_root() const { return static_root_; }
 
   private:
-    void merge_into_static(const std::filesystem::path& source) const;
-
     std::filesystem::path theme_root_;
     std::filesystem::path templates_root_;
     std::filesystem::path templates_dir_;

@@ -8,6 +8,7 @@
 #include "core/engines/publii/publii_page_frame.h"
 #include "core/engines/publii/publii_text.h"
 #include "core/engines/static_assets/static_folder_copy.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/html/node.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
@@ -53,16 +54,7 @@ PubliiExporter::PubliiExporter(fs::path theme_root, fs::path templates_root)
       assets_dir_(theme_root_ / "assets") {}
 
 void PubliiExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old theme.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("Publii theme skeleton not found at: " + skeleton.string() +
-                    "\nExpected: <templates_root>/theme_skeleton");
-    }
-    fs_utils::remove_tree(theme_root_);
-    fs::create_directories(theme_root_.parent_path(), ec);
-    fs_utils::copy_tree(skeleton, theme_root_);
+    reset_theme_from_skeleton(theme_root_, find_theme_skeleton(templates_root_, "Publii"));
 }
 
 bool PubliiExporter::set_project_name(const std::string& name) {

@@ -95,7 +95,11 @@ std::optional<std::string> new_css_url(std::string_view raw_url, std::string_vie
 std::string _rewrite_css_urls_for_file(const std::string& text, const fs::path& css_path,
                                        const fs::path& dest, const std::string& public_prefix) {
     std::string relative = css_path.parent_path().lexically_relative(dest).generic_string();
-    const std::string folder = relative.empty() ? std::string(".") : relative;
+    return rewrite_css_text(text, relative.empty() ? std::string(".") : relative, public_prefix);
+}
+
+std::string rewrite_css_text(const std::string& text, const std::string& folder,
+                             const std::string& public_prefix) {
     std::string with_urls = css_url_pattern().replace(text, [&](const RegexMatch& m) {
         auto url = new_css_url(m.group(2), folder, public_prefix);
         return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
@@ -114,7 +118,7 @@ bool is_stylesheet_name(std::string_view file_name) {
 #endif
 }
 
-void _rewrite_css_urls_in_tree(const fs::path& dest, const std::string& public_prefix) {
+void rewrite_stylesheets_in_tree(const fs::path& dest, const StylesheetRewrite& rewrite) {
     std::vector<fs::path> stylesheets;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dest, ec);
@@ -132,11 +136,18 @@ void _rewrite_css_urls_in_tree(const fs::path& dest, const std::string& public_p
             continue;  // copied as it was
         }
         std::string original = normalize_line_ends(bytes);
-        std::string rewritten = _rewrite_css_urls_for_file(original, css, dest, public_prefix);
+        std::string folder = css.parent_path().lexically_relative(dest).generic_string();
+        std::string rewritten = rewrite(original, folder.empty() ? "." : folder);
         if (rewritten != original) {
             fs_utils::write_text_file(css, rewritten, fs_utils::LineEnds::LF);
         }
     }
+}
+
+void _rewrite_css_urls_in_tree(const fs::path& dest, const std::string& public_prefix) {
+    rewrite_stylesheets_in_tree(dest, [&](const std::string& text, const std::string& folder) {
+        return rewrite_css_text(text, folder, public_prefix);
+    });
 }
 
 }  // namespace moxal::static_assets

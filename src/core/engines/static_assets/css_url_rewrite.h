@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,22 @@ std::string _rewrite_css_urls_for_file(const std::string& text,
                                        const std::filesystem::path& css_path,
                                        const std::filesystem::path& dest,
                                        const std::string& public_prefix);
+
+// The stylesheet text of a file in `folder` (relative to the destination,
+// "/"-separated, "." at the top) with its references re-addressed.
+std::string rewrite_css_text(const std::string& text, const std::string& folder,
+                             const std::string& public_prefix);
+
+// The new text of a stylesheet, given its text and its folder relative to the
+// tree's top ("/"-separated, "." at the top).
+using StylesheetRewrite =
+    std::function<std::string(const std::string& text, const std::string& folder)>;
+
+// Hands every stylesheet under `dest` to `rewrite` as UTF-8 text with LF line
+// ends; a changed text is written back with LF line ends, an unchanged one
+// keeps its bytes, and files that are not UTF-8 are left alone.
+void rewrite_stylesheets_in_tree(const std::filesystem::path& dest,
+                                 const StylesheetRewrite& rewrite);
 
 // Rewrites every stylesheet under `dest` in place. Files that are not UTF-8
 // are left alone; files whose text does not change keep their bytes.

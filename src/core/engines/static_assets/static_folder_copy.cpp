@@ -12,6 +12,31 @@ namespace moxal::static_assets {
 
 namespace fs = std::filesystem;
 
+void merge_folder_into(const fs::path& source, const fs::path& root) {
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        entries.push_back(it->path());
+    }
+    if (ec) {
+        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
+    }
+    for (const fs::path& entry : entries) {
+        bool folder = fs::is_directory(entry, ec);
+        if (!folder && !fs::is_regular_file(entry, ec)) {
+            continue;  // dangling links and special files, as in a tree copy
+        }
+        fs::path target = root / entry.filename();
+        fs_utils::remove_tree(target);
+        if (folder) {
+            fs_utils::copy_tree(entry, target);
+        } else {
+            fs_utils::copy_file_with_times(entry, target);
+        }
+    }
+}
+
 PublicPrefixRule public_prefix_under(std::string base) {
     return [base = std::move(base)](const std::string& name, bool merged) {
         return merged ? base : base + "/" + name;
@@ -64,28 +89,7 @@ void StaticFolderCopier::copy_into_subfolder(const fs::path& source,
 }
 
 void StaticFolderCopier::merge_into_root(const fs::path& source, const std::string& name) const {
-    std::vector<fs::path> entries;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        entries.push_back(it->path());
-    }
-    if (ec) {
-        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
-    }
-    for (const fs::path& entry : entries) {
-        bool folder = fs::is_directory(entry, ec);
-        if (!folder && !fs::is_regular_file(entry, ec)) {
-            continue;  // dangling links and special files, as in a tree copy
-        }
-        fs::path target = config_.assets_root / entry.filename();
-        fs_utils::remove_tree(target);
-        if (folder) {
-            fs_utils::copy_tree(entry, target);
-        } else {
-            fs_utils::copy_file_with_times(entry, target);
-        }
-    }
+    merge_folder_into(source, config_.assets_root);
     // Everything in the root is rewritten, earlier folders included; URLs
     // already made root-relative stay as they are.
     _rewrite_css_urls_in_tree(config_.assets_root, config_.public_prefix(name, true));

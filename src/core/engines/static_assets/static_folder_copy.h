@@ -45,6 +45,11 @@ class StaticFolderCopier {
     StaticCopyConfig config_;
 };
 
+// Copies each entry of `source` into `root`, where it replaces an entry of the
+// same name whole; everything else in `root` stays. Dangling links and special
+// files are skipped, as in a tree copy. Failures propagate as FileError.
+void merge_folder_into(const std::filesystem::path& source, const std::filesystem::path& root);
+
 // The name a source folder is known by: its last path component once the
 // path is made absolute and cleaned, so "assets/", "a/assets/." and
 // "x/../assets" all give "assets". Throws Error when there is none.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/engines/converter/theme_folder.h"
 #include "core/engines/static_assets/static_folder_copy.h"
+#include "core/engines/static_assets/theme_skeleton.h"
 #include "core/engines/wordpress/wp_functions_file.h"
 #include "core/engines/wordpress/wp_includes.h"
 #include "core/engines/wordpress/wp_menu_render.h"
@@ -25,14 +25,7 @@ WordPressExporter::WordPressExporter(fs::path theme_root, fs::path templates_roo
     : theme_(std::move(theme_root)), templates_root_(std::move(templates_root)) {}
 
 void WordPressExporter::init_from_skeleton() {
-    fs::path skeleton = fs::absolute(templates_root_ / "theme_skeleton");
-    std::error_code ec;
-    // Checked before anything is deleted, so a failed start keeps the old theme.
-    if (!fs::is_directory(skeleton, ec)) {
-        throw Error("WordPress theme skeleton not found at: " + skeleton.string() +
-                    "\nExpected: <templates_root>/theme_skeleton");
-    }
-    reset_theme_from_skeleton(theme_.root(), skeleton);
+    reset_theme_from_skeleton(theme_.root(), find_theme_skeleton(templates_root_, "WordPress"));
 }
 
 // Stylesheets are copied as they are: the folder structure under assets/ is
@@ -54,26 +47,7 @@ void WordPressExporter::copy_static_folder(const fs::path& source) {
         fs_utils::copy_tree(source, assets / name);
         return;
     }
-    std::vector<fs::path> entries;
-    for (auto it = fs::directory_iterator(source, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        entries.push_back(it->path());
-    }
-    if (ec) {
-        throw FileError("Cannot list folder " + source.string() + ": " + ec.message());
-    }
-    for (const fs::path& entry : entries) {
-        bool folder = fs::is_directory(entry, ec);
-        if (!folder && !fs::is_regular_file(entry, ec)) {
-            continue;  // dangling links and special files, as in a tree copy
-        }
-        fs_utils::remove_tree(assets / entry.filename());
-        if (folder) {
-            fs_utils::copy_tree(entry, assets / entry.filename());
-        } else {
-            fs_utils::copy_file_with_times(entry, assets / entry.filename());
-        }
-    }
+    static_assets::merge_folder_into(source, assets);
 }
 
 // The pagination part becomes the paginate_links template. A head part that

@@ -37,8 +37,8 @@ class WordPressExporter : public ThemeExporter {
     std::optional<std::vector<std::string>> scaffold_includes(
         const std::vector<std::string>& standard, const Manifest& manifest,
         const PartialRegister& partials) override;
-    std::optional<std::vector<std::string>> late_includes(
-        const Manifest& manifest, const PartialRegister& partials) override;
+    std::optional<std::vector<std::string>> late_includes(const Manifest& manifest,
+                                                          const PartialRegister& partials) override;
 
     const std::filesystem::path& theme_root() const { return theme_.root(); }
 
