@@ -44,8 +44,7 @@ TEST(PelicanSectionTargets, SelectsTemplatesByKind) {
         Json entry = c.entry.empty() ? Json() : Json::parse(c.entry);
         const Json* entry_ptr = c.entry.empty() ? nullptr : &entry;
         EXPECT_EQ(pelican_section_targets(entry_ptr, "list"), c.list) << c.name;
-        EXPECT_EQ(pelican_section_targets(entry_ptr, "single"), c.single)
-            << c.name;
+        EXPECT_EQ(pelican_section_targets(entry_ptr, "single"), c.single) << c.name;
     }
 }
 

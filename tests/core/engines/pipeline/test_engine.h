@@ -117,7 +117,9 @@ inline std::unique_ptr<EngineAdapter> engine_rules(const std::string& engine) {
 class TestAdapter : public EngineAdapter {
   public:
     explicit TestAdapter(std::string engine = "hugo")
-        : engine_(std::move(engine)), caps(capabilities_of(engine_)), rules_(engine_rules(engine_)) {}
+        : engine_(std::move(engine)),
+          caps(capabilities_of(engine_)),
+          rules_(engine_rules(engine_)) {}
 
     std::string name() const override { return engine_; }
     std::string expr_for_bind(const std::string& key,
