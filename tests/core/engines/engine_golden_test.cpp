@@ -131,6 +131,7 @@ std::vector<GoldenCase> golden_cases() {
          .name = "targets-and-roots",
          .entry = convert_pelican_project,
          .input = input,
+         .manifest = {},
          .manifest_text = kPelicanTargetsAndRoots,
          .output_name = "targets-and-roots"},
         {.engine = "publii",

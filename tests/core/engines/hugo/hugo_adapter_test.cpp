@@ -72,9 +72,15 @@ TEST(HugoAdapter, WrapMainDefinesTheMainBlockAroundTrimmedHtml) {
     EXPECT_EQ(adapter.wrap_main(""), "{{ define \"main\" }}\n\n{{ end }}\n");
 }
 
-TEST(HugoAdapter, HasNoOptionalMembers) {
+// Hugo's only optional members: the base layout's block and the place of
+// extra single layouts.
+TEST(HugoAdapter, OptionalMembers) {
     HugoAdapter adapter;
-    EXPECT_EQ(adapter.layout_placeholder(), std::nullopt);
+    EXPECT_EQ(adapter.layout_placeholder(), R"({{ block "main" . }}{{ end }})");
+    EXPECT_EQ(adapter.extra_single_layout_target("blog", "wide"),
+              OutputTarget::template_file("blog/single-wide.html"));
+    EXPECT_EQ(adapter.extra_single_layout_target("blog", "single-wide"),
+              OutputTarget::template_file("blog/single-wide.html"));
     EXPECT_EQ(adapter.content_placeholder(), std::nullopt);
     EXPECT_EQ(adapter.format_bind_expr(".Title", true), std::nullopt);
     EXPECT_EQ(adapter.condition_open_close("featured"), std::nullopt);
@@ -87,6 +93,9 @@ TEST(HugoAdapter, HasNoOptionalMembers) {
     EXPECT_EQ(adapter.out_search_template(), std::nullopt);
     EXPECT_EQ(adapter.out_paginated_section_list_template("blog"), std::nullopt);
     EXPECT_FALSE(adapter.begin_paginated_section("blog"));
+    EXPECT_EQ(adapter.section_list_targets({"blog", nullptr}), std::nullopt);
+    EXPECT_EQ(adapter.section_single_targets({"blog", nullptr}), std::nullopt);
+    EXPECT_FALSE(adapter.converts_post_folders());
 }
 
 }  // namespace

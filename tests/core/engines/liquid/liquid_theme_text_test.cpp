@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/util/error.h"
+#include "core/util/fs_utils.h"
 
 namespace moxal::liquid {
 namespace {
@@ -87,13 +88,14 @@ TEST(LiquidThemeText, DefaultIncludesGoWhereTheBaseLayoutLacksThem) {
     }
 }
 
+// Liquid templates are written through the shared write guard.
 TEST(LiquidThemeText, ContainedPathRefusesLeavingTheRoot) {
     const std::filesystem::path root = "/theme";
-    EXPECT_EQ(contained_path(root, "blog/index.html"), root / "blog/index.html");
-    EXPECT_EQ(contained_path(root, "a/../b.html"), root / "b.html");
+    EXPECT_EQ(fs_utils::contained_path(root, "blog/index.html"), root / "blog/index.html");
+    EXPECT_EQ(fs_utils::contained_path(root, "a/../b.html"), root / "b.html");
     for (const char* bad : {"../x.html", "a/../../x.html", "/etc/x.html", "", "."}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(contained_path(root, bad), Error);
+        EXPECT_THROW(fs_utils::contained_path(root, bad), Error);
     }
 }
 
