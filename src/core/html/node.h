@@ -62,6 +62,10 @@ class Node {
     const std::string& tag() const { return *tag_; }  // lower-cased; empty for non-elements
     void set_tag(std::string tag);                    // rename the element
     bool is(std::string_view tag) const { return is_element() && *tag_ == tag; }
+    // Where the element's start tag stood in the parsed text: line and column
+    // (in characters), both counted from 1; 0 for a node made by an edit.
+    std::uint32_t source_line() const { return line_; }
+    std::uint32_t source_column() const { return column_; }
 
     const std::vector<Attribute>& attributes() const {
         return kind_ == NodeKind::Element ? attrs_ : no_attributes();
@@ -193,6 +197,8 @@ class Node {
     Node* next_ = nullptr;
     NodeKind kind_;
     std::uint16_t tag_id_ = 0;  // the known tag (tags.h), 0 for any other name
+    std::uint32_t line_ = 0;    // start tag position in the parsed text (elements)
+    std::uint32_t column_ = 0;
 };
 
 // A parsed document. The root node (kind Document) holds the top-level nodes.

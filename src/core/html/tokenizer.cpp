@@ -39,6 +39,7 @@ Tokenizer::Tokenizer(std::string_view input, TokenSink& sink) : sink_(sink) {
     }
     p_ = input.data();
     end_ = p_ + input.size();
+    counted_ = p_;
 }
 
 void Tokenizer::start_in(TextMode mode) {
@@ -306,6 +307,7 @@ Tokenizer::State Tokenizer::tag_open_state() {
     }
     if (is_ascii_alpha(c)) {
         start_tag_token(false);
+        locate_tag(p_ - 1);
         return State::TagName;
     }
     if (c == '?') {  // U+003F QUESTION MARK (?): "<?xml ...?>" is a bogus comment
@@ -385,6 +387,20 @@ void Tokenizer::start_tag_token(bool is_end) {
     tag_.is_end = is_end;
     tag_.self_closing = false;
     repeated_attr_ = false;
+}
+
+void Tokenizer::locate_tag(const char* lt) {
+    for (; counted_ < lt; ++counted_) {
+        const auto byte = static_cast<unsigned char>(*counted_);
+        if (byte == '\n') {
+            ++line_;
+            column_ = 1;
+        } else if ((byte & 0xC0) != 0x80) {  // not a UTF-8 continuation byte
+            ++column_;
+        }
+    }
+    tag_.line = line_;
+    tag_.column = column_;
 }
 
 Tokenizer::State Tokenizer::emit_tag() {

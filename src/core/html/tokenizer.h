@@ -23,6 +23,8 @@ struct TagToken {
     std::vector<Attribute> attrs;
     bool is_end = false;
     bool self_closing = false;
+    std::uint32_t line = 0;  // where the start tag's "<" stands, from 1
+    std::uint32_t column = 0;
 };
 
 class TokenSink {
@@ -163,6 +165,8 @@ class Tokenizer {
     void attribute_char_ref();          // "&" seen in an attribute value
     void append_replacement_to_text();  // U+FFFD for a NULL in text
     void start_tag_token(bool is_end);
+    // Moves the line and column count on to `lt` and stores it in the tag.
+    void locate_tag(const char* lt);
     void start_attribute();
     void end_attribute_name();
     void drop_repeated_attribute();
@@ -186,6 +190,11 @@ class Tokenizer {
     std::string comment_;
     std::string last_start_tag_;  // of the element whose raw content is read
     std::string temp_;            // the standard's temporary buffer (script data)
+    // Line and column of `counted_`; tags come in order, so counting runs
+    // over the input once.
+    const char* counted_;
+    std::uint32_t line_ = 1;
+    std::uint32_t column_ = 1;
 };
 
 }  // namespace moxal::html

@@ -159,6 +159,8 @@ TextMode TreeBuilder::insert_element(TagToken& tag, Tag id, Namespace ns) {
     }
     el->attrs_.assign(std::make_move_iterator(tag.attrs.begin()),
                       std::make_move_iterator(tag.attrs.end()));
+    el->line_ = tag.line;
+    el->column_ = tag.column;
     current_node()->link_before(nullptr, el);
     // Void elements take no content; in svg and math "/>" closes at once
     // (for HTML elements the slash means nothing).
