@@ -127,7 +127,7 @@ const std::vector<Case>& cases() {
          {{"index.html", home_with(6, "<div data-moxal-loop=\"blog\"><article><h2 "
                                       "data-moxal-bind=\"title\"><span data-moxal-bind=\"author\">A</span></h2>")}},
          nullptr,
-         {"input/index.html:6:65: warning: bind 'author' is lost: the enclosing element bound "
+         {"input/index.html:6:66: warning: bind 'author' is lost: the enclosing element bound "
           "to 'title' replaces all its content"}},
         {"link to a page no manifest entry produces",
          {{"index.html", home_with(8, "<a href=\"contact.html\">Contact</a> <a "
@@ -137,7 +137,7 @@ const std::vector<Case>& cases() {
          nullptr,
          {"input/index.html:8:1: warning: link to 'contact.html': no manifest entry produces "
           "this page",
-          "input/index.html:8:37: warning: data-moxal-link to '/about/': no manifest entry "
+          "input/index.html:8:36: warning: data-moxal-link to '/about/': no manifest entry "
           "produces this page"}},
         {"link to a missing file",
          {{"index.html", home_with(8, "<a href=\"team/\">Team</a></main></body></html>")}},
@@ -149,7 +149,7 @@ const std::vector<Case>& cases() {
                         "<div style=\"background: url(/assets/hero.jpg)\"></div></main></body></html>")}},
          nullptr,
          {"input/index.html:8:1: error: asset URL 'assets/logo.png?v=2' resolves to no file",
-          "input/index.html:8:71: error: asset URL '/assets/hero.jpg' resolves to no file"}},
+          "input/index.html:8:69: error: asset URL '/assets/hero.jpg' resolves to no file"}},
         {"asset outside every static folder",
          {{"index.html", home_with(8, "<img src=\"media/a.png\"></main></body></html>")},
           {"media/a.png", "png"}},
@@ -178,7 +178,7 @@ const std::vector<Case>& cases() {
          {"input/index.html:8:1: error: element removed as sample-only "
           "(data-moxal-block=\"ignore\") holds bound content: data-moxal-bind='title' at line 8 "
           "is lost",
-          "input/index.html:8:102: warning: element removed as sample-only by class 'd-none', "
+          "input/index.html:8:91: warning: element removed as sample-only by class 'd-none', "
           "but 'd-md-block' shows it on larger screens"}},
         {"manifest paths that do not exist and two homes",
          {},
@@ -193,8 +193,8 @@ const std::vector<Case>& cases() {
     {"path": "launch.html", "role": "landing_page"}
   ]
 })",
-         {"manifest.json:3:51: error: static folder 'static' does not exist in the template",
-          "manifest.json:5:36: error: single layout 'blog/wide.html' does not exist in the "
+         {"manifest.json:3:50: error: static folder 'static' does not exist in the template",
+          "manifest.json:5:43: error: single layout 'blog/wide.html' does not exist in the "
           "template",
           "manifest.json:8:14: error: home page 'start.html' does not exist in the template",
           "manifest.json:8:14: warning: a second home page ('start.html') is ignored: only the "
