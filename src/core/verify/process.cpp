@@ -1,0 +1,160 @@
+#include "core/verify/process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/util/text.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+extern char** environ;
+
+namespace moxal::verify {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_program(const std::string& name) {
+    std::error_code ec;
+    auto executable = [&](const fs::path& p) {
+#ifdef _WIN32
+        return fs::is_regular_file(p, ec);
+#else
+        return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+#endif
+    };
+    if (name.find('/') != std::string::npos) {
+        return executable(name) ? std::optional<fs::path>(name) : std::nullopt;
+    }
+    const char* path = std::getenv("PATH");
+    for (const std::string& dir : text::split(path ? path : "", ':')) {
+        if (!dir.empty() && executable(fs::path(dir) / name)) {
+            return fs::path(dir) / name;
+        }
+    }
+    return std::nullopt;
+}
+
+#ifdef _WIN32
+ProcessResult run_process(const ProcessRequest&) {
+    return {};  // building sites is not supported on this platform yet
+}
+#else
+
+namespace {
+
+std::vector<std::string> merged_environment(const std::map<std::string, std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry(*e);
+        std::string key = entry.substr(0, entry.find('='));
+        if (!extra.count(key)) {
+            env.push_back(std::move(entry));
+        }
+    }
+    for (const auto& [key, value] : extra) {
+        env.push_back(key + "=" + value);
+    }
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) {
+        out.push_back(s.data());
+    }
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
+ProcessResult run_process(const ProcessRequest& request) {
+    ProcessResult result;
+    if (request.argv.empty()) {
+        return result;
+    }
+    std::optional<fs::path> program = find_program(request.argv[0]);
+    if (!program) {
+        result.output = request.argv[0] + ": command not found";
+        return result;
+    }
+    std::vector<std::string> argv = request.argv;
+    std::vector<std::string> env = merged_environment(request.env);
+    std::vector<char*> argv_p = pointers(argv);
+    std::vector<char*> env_p = pointers(env);
+    const std::string program_path = program->string();
+    const std::string cwd = request.cwd.string();
+
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return result;
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return result;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);  // its own group, so that a time-out ends its children too
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        int null_in = ::open("/dev/null", O_RDONLY);
+        if (null_in >= 0) {
+            ::dup2(null_in, 0);
+        }
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+            _exit(127);
+        }
+        ::execve(program_path.c_str(), argv_p.data(), env_p.data());
+        _exit(127);
+    }
+    ::setpgid(pid, pid);
+    ::close(fds[1]);
+    result.started = true;
+    const auto deadline = std::chrono::steady_clock::now() + request.timeout;
+    char buffer[8192];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timed_out = true;
+            ::kill(-pid, SIGKILL);
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        if (ready <= 0) {
+            continue;
+        }
+        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;  // the program (and whatever inherited its output) is done
+        }
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!result.timed_out && WIFEXITED(status)) {
+        result.exit_code = WEXITSTATUS(status);
+    }
+    return result;
+}
+#endif
+
+}  // namespace moxal::verify

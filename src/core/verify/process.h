@@ -1,0 +1,35 @@
+// Runs an external program (a site engine) without a shell: arguments go to
+// the program as they are, so no path or name from a template can change
+// what runs. Standard output and error are captured together.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moxal::verify {
+
+struct ProcessResult {
+    bool started = false;  // false when the program could not be run at all
+    int exit_code = -1;    // -1 when it ended by a signal or timed out
+    bool timed_out = false;
+    std::string output;    // standard output and error, interleaved
+};
+
+struct ProcessRequest {
+    std::vector<std::string> argv;  // argv[0] is looked up on PATH
+    std::filesystem::path cwd;
+    std::map<std::string, std::string> env;  // added to (or replacing in) the environment
+    std::chrono::seconds timeout{600};
+};
+
+ProcessResult run_process(const ProcessRequest& request);
+
+// The program's full path when it is on PATH (or `name` is a path to an
+// executable file), else nothing.
+std::optional<std::filesystem::path> find_program(const std::string& name);
+
+}  // namespace moxal::verify

@@ -1,0 +1,53 @@
+// WordPress: every PHP file of the theme must pass `php -l`. Rendering the
+// theme needs a WordPress installed with a database, which this check does
+// not set up; the report says so.
+#include "core/util/text.h"
+#include "core/verify/site_builder.h"
+
+namespace moxal::verify {
+
+namespace fs = std::filesystem;
+
+SiteBuild build_wordpress_site(const SiteRequest& request) {
+    SiteBuild build;
+    if (!find_program("php")) {
+        build.installed = false;
+        build.install_hint = install_hint("wordpress");
+        return build;
+    }
+    build.engine_version =
+        first_line(run_process({{"php", "--version"}, request.work_dir, {},
+                                std::chrono::seconds(30)})
+                       .output);
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(request.theme_dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && text::to_lower(it->path().extension().string()) == ".php") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    build.ran = true;
+    for (const fs::path& file : files) {
+        ProcessResult r =
+            run_process({{"php", "-l", file.string()}, request.work_dir, {}, std::chrono::seconds(60)});
+        PageReport report{file.lexically_relative(request.theme_dir).generic_string(), {}};
+        if (r.exit_code != 0) {
+            for (const std::string& line : text::split(r.output, '\n')) {
+                if (!text::trim(line).empty() && !text::contains(line, "Errors parsing")) {
+                    report.problems.push_back(text::trim(line));
+                }
+            }
+            if (report.problems.empty()) {
+                report.problems.push_back("php -l failed");
+            }
+        }
+        build.file_reports.push_back(std::move(report));
+    }
+    build.notes.push_back("pages were not rendered: that needs a WordPress site with a database; "
+                          "every PHP file was checked with php -l");
+    return build;
+}
+
+}  // namespace moxal::verify
