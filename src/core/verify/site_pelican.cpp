@@ -44,12 +44,14 @@ SiteBuild build_pelican_site(const SiteRequest& request) {
             "FEED_ALL_ATOM = None\nCATEGORY_FEED_ATOM = None\nTRANSLATION_FEED_ATOM = None\n"
             "AUTHOR_FEED_ATOM = None\nAUTHOR_FEED_RSS = None\n"
             "PAGE_URL = '{slug}/'\nPAGE_SAVE_AS = '{slug}/index.html'\n"
+            // A section is published as a category of that name, at /<section>/.
+            "CATEGORY_URL = '{slug}/'\nCATEGORY_SAVE_AS = '{slug}/index.html'\n"
             "YEAR_ARCHIVE_SAVE_AS = '{date:%Y}/index.html'\n"
             "DEFAULT_PAGINATION = " + std::to_string(page_size) + "\n");
     for (const SampleSection& s : content.sections) {
         for (const SampleEntry& e : s.entries) {
             std::string text = "Title: " + e.title + "\nDate: " + e.date + "\nSlug: " + e.slug +
-                               "\nAuthor: " + e.author + "\nCategory: " + e.category +
+                               "\nAuthor: " + e.author + "\nCategory: " + s.name +
                                "\nTags: " + s.name + "\nSummary: " + e.summary + "\n";
             if (!e.image.empty()) {
                 text += "Featured_image: " + e.image + "\n";

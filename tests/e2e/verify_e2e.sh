@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# moxal-cli verify and preview with a real engine. Usage:
+#   verify_e2e.sh SOURCE_DIR BUILD_DIR ENGINE
+# For ENGINE: a small clean template must pass; the bundled example must be
+# built and judged page by page (its verdict must agree with its report).
+# With hugo also: a broken asset URL and a template the engine cannot build
+# must fail, a missing engine must say "not installed", and preview must
+# serve the built site on 127.0.0.1.
+set -euo pipefail
+
+src_dir="$(cd "${1:?source dir}" && pwd)"
+build_dir="$(cd "${2:?build dir}" && pwd)"
+engine="${3:?engine}"
+cli="$build_dir/bin/moxal-cli"
+
+fail() { echo "verify e2e ($engine): FAIL: $*" >&2; exit 1; }
+pass() { echo "verify e2e ($engine): ok: $*"; }
+
+[ -x "$cli" ] || fail "moxal-cli not built at $cli"
+"$src_dir/scripts/install-engines.sh" "$engine"
+
+work="$(mktemp -d /tmp/moxal-verify-e2e.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+clean="$src_dir/tests/e2e/data/verify-clean"
+
+# verify PROJECT ARGS... : runs verify, keeps its report and exit status.
+run_verify() {
+    local name="$1"; shift
+    set +e
+    "$cli" verify "$@" --engine "$engine" --keep "$work/$name" >"$work/$name.txt" 2>&1
+    status=$?
+    set -e
+}
+
+# --- A clean template passes ------------------------------------------------
+run_verify clean "$clean"
+[ "$status" -eq 0 ] || { cat "$work/clean.txt"; fail "the clean template did not pass (exit $status)"; }
+grep -q '^build: ok$' "$work/clean.txt" || fail "no build line"
+grep -q '^PASS: ' "$work/clean.txt" || fail "no PASS line"
+if [ "$engine" != wordpress ]; then
+    grep -q '^ok    index.html$' "$work/clean.txt" || { cat "$work/clean.txt"; fail "home page not reported"; }
+fi
+pass "clean template passes"
+
+# --- The example: built, and judged consistently ------------------------------
+manifest="$src_dir/examples/moxal-demo/manifest.json"
+[ -f "$src_dir/examples/moxal-demo/manifest.$engine.json" ] &&
+    manifest="$src_dir/examples/moxal-demo/manifest.$engine.json"
+run_verify example "$src_dir/examples/moxal-demo" --manifest "$manifest"
+cat "$work/example.txt"
+grep -q '^build: ok$' "$work/example.txt" || fail "the example did not build"
+if grep -q '^FAIL  ' "$work/example.txt"; then
+    [ "$status" -eq 1 ] || fail "pages failed but verify exited $status"
+    grep -q '^FAIL: ' "$work/example.txt" || fail "no FAIL verdict"
+else
+    [ "$status" -eq 0 ] || fail "no page failed but verify exited $status"
+fi
+pass "example built and judged (exit $status)"
+
+[ "$engine" = hugo ] || { echo "verify e2e ($engine): PASS"; exit 0; }
+
+# --- A broken asset URL fails ---------------------------------------------------
+cp -R "$clean" "$work/broken-asset"
+sed -i 's|assets/css/site.css|assets/css/missing.css|' "$work/broken-asset/input/index.html"
+run_verify broken-asset "$work/broken-asset"
+[ "$status" -eq 1 ] || { cat "$work/broken-asset.txt"; fail "a broken asset URL passed (exit $status)"; }
+grep -q "^FAIL  index.html$" "$work/broken-asset.txt" || fail "the home page did not fail"
+grep -q "local URL '/assets/css/missing.css' resolves to no built file" "$work/broken-asset.txt" ||
+    { cat "$work/broken-asset.txt"; fail "the broken URL is not named"; }
+pass "a broken asset URL fails"
+
+# --- A build error fails ------------------------------------------------------------
+cp -R "$clean" "$work/build-error"
+sed -i 's|<h1 class="hero">|<h1 class="hero">{{ end }}|' "$work/build-error/input/index.html"
+run_verify build-error "$work/build-error"
+[ "$status" -eq 1 ] || { cat "$work/build-error.txt"; fail "a build error passed (exit $status)"; }
+grep -q '^build: FAILED$' "$work/build-error.txt" || { cat "$work/build-error.txt"; fail "no failed build"; }
+pass "a build error fails"
+
+# --- A missing engine is not installed, never a pass ------------------------------
+set +e
+PATH=/nonexistent "$cli" verify "$clean" --engine hugo --keep "$work/missing" >"$work/missing.txt" 2>&1
+status=$?
+set -e
+[ "$status" -eq 3 ] || { cat "$work/missing.txt"; fail "a missing engine gave exit $status"; }
+grep -q '^hugo is not installed: install it with: scripts/install-engines.sh hugo$' \
+    "$work/missing.txt" || { cat "$work/missing.txt"; fail "no install hint"; }
+pass "a missing engine is reported as not installed"
+
+# --- preview serves the built site ----------------------------------------------------
+"$cli" preview "$clean" --engine hugo >"$work/preview.txt" 2>&1 &
+preview_pid=$!
+address=""
+for _ in $(seq 1 60); do
+    address="$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/preview.txt" | head -n 1 || true)"
+    [ -n "$address" ] && break
+    sleep 0.5
+done
+if [ -z "$address" ]; then
+    kill "$preview_pid" 2>/dev/null || true
+    cat "$work/preview.txt"
+    fail "preview printed no address"
+fi
+page="$(curl -s --max-time 5 "$address")"
+missing="$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "${address}nothing-here/")"
+escape="$(curl -s -o /dev/null -w '%{http_code}' --path-as-is --max-time 5 "${address}../../etc/passwd")"
+kill -INT "$preview_pid"
+wait "$preview_pid" || fail "preview did not stop cleanly"
+echo "$page" | grep -q 'class="site-header"' || fail "the served home page lacks its header"
+[ "$missing" = 404 ] || fail "a missing page answered $missing"
+[ "$escape" = 403 ] || [ "$escape" = 404 ] || fail "a path out of the site answered $escape"
+pass "preview serves the site at $address"
+echo "verify e2e ($engine): PASS"
