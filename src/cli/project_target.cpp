@@ -8,8 +8,7 @@ namespace moxal::cli {
 
 namespace fs = std::filesystem;
 
-ProjectTarget open_project_target(const fs::path& argument,
-                                  const std::optional<fs::path>& manifest,
+ProjectTarget open_project_target(const fs::path& argument, const std::optional<fs::path>& manifest,
                                   const std::optional<std::string>& engine) {
     ProjectTarget target;
     target.access = std::make_unique<ProjectAccess>(argument);
@@ -21,7 +20,8 @@ ProjectTarget open_project_target(const fs::path& argument,
     target.project = *project;
     target.input_dir = target.access->resolve(project->inputPath);
     target.project.inputPath = target.input_dir.string();
-    target.project.outputPath = resolve_project_path_value(target.dir, project->outputPath).string();
+    target.project.outputPath =
+        resolve_project_path_value(target.dir, project->outputPath).string();
     if (engine) {
         target.project.generatorType = *engine;
     }

@@ -16,7 +16,7 @@ namespace moxal::cli {
 
 struct ProjectTarget {
     std::unique_ptr<ProjectAccess> access;
-    std::filesystem::path dir;       // the folder holding project.json
+    std::filesystem::path dir;  // the folder holding project.json
     std::filesystem::path input_dir;
     std::filesystem::path manifest;  // may not exist
     std::string engine;              // engine key, lower-cased, without version

@@ -45,7 +45,7 @@ std::set<std::string> produced_sections(const Manifest& manifest) {
     for (const PageSpec& page : manifest.pages) {
         if (page.is_landing() || page.is_plain_page()) {
             out.insert(page.slug && !text::trim(*page.slug).empty() ? text::trim(*page.slug)
-                                                                     : stem_of(page.path));
+                                                                    : stem_of(page.path));
         } else if (page.is_search()) {
             out.insert("search");
             out.insert(stem_of(page.path));
@@ -108,7 +108,9 @@ const std::regex& css_url_pattern() {
 class LinkChecker {
   public:
     LinkChecker(LintContext& context, const TemplatePage& page)
-        : context_(context), page_(page), static_dirs_(static_dirs(context)),
+        : context_(context),
+          page_(page),
+          static_dirs_(static_dirs(context)),
           sections_(produced_sections(context.manifest())) {
         for (const TemplatePage& p : context.pages()) {
             produced_files_.insert(p.file.lexically_normal());
@@ -138,8 +140,8 @@ class LinkChecker {
         if (path.empty()) {
             return;
         }
-        fs::path target = path.starts_with('/') ? context_.source_root() / path.substr(1)
-                                                : base_dir / path;
+        fs::path target =
+            path.starts_with('/') ? context_.source_root() / path.substr(1) : base_dir / path;
         target = target.lexically_normal();
         if (!is_file(target)) {
             context_.report(file, line, column, Severity::Error,

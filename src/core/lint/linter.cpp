@@ -49,8 +49,8 @@ LintContext::LintContext(const LintRequest& request, Manifest manifest, std::str
       source_root_(moxal::source_root(request.input_dir, manifest_.inputRoot).lexically_normal()) {}
 
 std::string LintContext::display_name(const fs::path& file) const {
-    fs::path relative = file.lexically_normal().lexically_relative(
-        request_.project_dir.lexically_normal());
+    fs::path relative =
+        file.lexically_normal().lexically_relative(request_.project_dir.lexically_normal());
     if (relative.empty() || *relative.begin() == "..") {
         return file.generic_string();
     }
@@ -59,8 +59,8 @@ std::string LintContext::display_name(const fs::path& file) const {
 
 void LintContext::report(const fs::path& file, std::uint32_t line, std::uint32_t column,
                          Severity severity, std::string message) {
-    diagnostics_.push_back(
-        {display_name(file), std::max(line, 1u), std::max(column, 1u), severity, std::move(message)});
+    diagnostics_.push_back({display_name(file), std::max(line, 1u), std::max(column, 1u), severity,
+                            std::move(message)});
 }
 
 void LintContext::report(const fs::path& file, const html::Node& element, Severity severity,
@@ -139,8 +139,8 @@ bool is_sample_only(const html::Node& element) {
 
 bool is_external_url(std::string_view url) {
     const std::string lower = text::to_lower(text::trim(url));
-    for (std::string_view prefix : {"http://", "https://", "//", "data:", "mailto:", "tel:", "#",
-                                    "javascript:", "blob:"}) {
+    for (std::string_view prefix :
+         {"http://", "https://", "//", "data:", "mailto:", "tel:", "#", "javascript:", "blob:"}) {
         if (lower.starts_with(prefix)) {
             return true;
         }
@@ -155,9 +155,12 @@ std::string url_path(std::string_view url) {
     std::string out;
     for (std::size_t i = 0; i < v.size(); ++i) {
         auto hex = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
             return -1;
         };
         if (v[i] == '%' && i + 2 < v.size() && hex(v[i + 1]) >= 0 && hex(v[i + 2]) >= 0) {

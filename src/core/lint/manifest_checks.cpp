@@ -51,9 +51,9 @@ class ManifestChecker {
         }
         std::error_code ec;
         if (!fs::is_directory(context_.source_root() / path, ec)) {
-            context_.report_manifest("path", json_string(entry, "path"), Severity::Error,
-                                     std::string(what) + " '" + path +
-                                         "' does not exist in the template");
+            context_.report_manifest(
+                "path", json_string(entry, "path"), Severity::Error,
+                std::string(what) + " '" + path + "' does not exist in the template");
         }
     }
 
@@ -75,8 +75,8 @@ class ManifestChecker {
             return;
         }
         std::error_code ec;
-        fs::path target = fs::path(path).is_absolute() ? fs::path(path)
-                                                       : context_.source_root() / path;
+        fs::path target =
+            fs::path(path).is_absolute() ? fs::path(path) : context_.source_root() / path;
         if (!fs::is_regular_file(target, ec)) {
             context_.report_manifest("path", raw, Severity::Error,
                                      what + " '" + path + "' does not exist in the template");

@@ -64,8 +64,7 @@ bool binds_as_text(const Node& element) {
 
 class PageChecker {
   public:
-    PageChecker(LintContext& context, const TemplatePage& page)
-        : context_(context), page_(page) {
+    PageChecker(LintContext& context, const TemplatePage& page) : context_(context), page_(page) {
         for (std::string_view name : known_attributes()) {
             suffixes_.push_back(name.substr(kPrefix.size()));
         }
@@ -213,8 +212,8 @@ class PageChecker {
             inside.push_back(n);
         }
         for (const Node* n : inside) {
-            for (std::string_view marker : {"data-moxal-bind", "data-moxal-loop",
-                                            "data-moxal-partial", "data-moxal-menu"}) {
+            for (std::string_view marker :
+                 {"data-moxal-bind", "data-moxal-loop", "data-moxal-partial", "data-moxal-menu"}) {
                 if (n->has_attr(marker) && !text::trim(n->attr_or(marker)).empty()) {
                     report(element, Severity::Error,
                            "element removed as sample-only (" + sample_reason(element) +
@@ -225,7 +224,8 @@ class PageChecker {
                 }
             }
         }
-        static const std::regex responsive(R"(^d-(sm|md|lg|xl|xxl)-(block|flex|inline|inline-block|inline-flex|grid|inline-grid|table|table-row|table-cell|contents)$)");
+        static const std::regex responsive(
+            R"(^d-(sm|md|lg|xl|xxl)-(block|flex|inline|inline-block|inline-flex|grid|inline-grid|table|table-row|table-cell|contents)$)");
         for (const std::string& token : element.class_list()) {
             if (element.has_class("d-none") && std::regex_match(token, responsive)) {
                 report(element, Severity::Warning,

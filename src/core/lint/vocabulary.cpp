@@ -11,11 +11,21 @@ namespace moxal::lint {
 namespace {
 
 constexpr std::array<std::string_view, 15> kAttributes{
-    "data-moxal-partial",       "data-moxal-block",          "data-moxal-loop",
-    "data-moxal-item",          "data-moxal-translate",      "data-moxal-bind",
-    "data-moxal-if",            "data-moxal-link",           "data-moxal-partial-override",
-    "data-moxal-menu",          "data-moxal-cta",            "data-moxal-active-class",
-    "data-moxal-disabled-class", "data-moxal-pagination",    "data-moxal-responsive-shim",
+    "data-moxal-partial",
+    "data-moxal-block",
+    "data-moxal-loop",
+    "data-moxal-item",
+    "data-moxal-translate",
+    "data-moxal-bind",
+    "data-moxal-if",
+    "data-moxal-link",
+    "data-moxal-partial-override",
+    "data-moxal-menu",
+    "data-moxal-cta",
+    "data-moxal-active-class",
+    "data-moxal-disabled-class",
+    "data-moxal-pagination",
+    "data-moxal-responsive-shim",
 };
 
 constexpr std::array<std::string_view, 7> kBlockValues{
@@ -28,12 +38,35 @@ constexpr std::array<std::string_view, 7> kPaginationValues{
 
 // Keys with a field of their own in at least one engine (Publii has the most).
 constexpr std::array<std::string_view, 29> kBindKeys{
-    "title",        "author",          "author.name",   "author_name",   "author.url",
-    "author_url",   "author.description", "author.bio", "author_bio",    "author.avatar",
-    "author.image", "author_avatar",   "date",          "publish_date",  "publishdate",
-    "summary",      "description",     "category",      "tag",           "tags",
-    "featured_image", "featuredimage", "image",         "url",           "permalink",
-    "link",         "content",         "body",          "text",
+    "title",
+    "author",
+    "author.name",
+    "author_name",
+    "author.url",
+    "author_url",
+    "author.description",
+    "author.bio",
+    "author_bio",
+    "author.avatar",
+    "author.image",
+    "author_avatar",
+    "date",
+    "publish_date",
+    "publishdate",
+    "summary",
+    "description",
+    "category",
+    "tag",
+    "tags",
+    "featured_image",
+    "featuredimage",
+    "image",
+    "url",
+    "permalink",
+    "link",
+    "content",
+    "body",
+    "text",
 };
 
 // Keys that are meaningful without an entry: a page's own title and text.

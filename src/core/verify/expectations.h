@@ -34,13 +34,12 @@ struct NamedSignature {
 };
 
 struct SiteExpectations {
-    std::vector<NamedSignature> partials;       // first definition of each name
-    std::vector<std::string> home_partials;     // names shown on the home page
-    std::vector<NamedSignature> loops;          // loop containers by collection
+    std::vector<NamedSignature> partials;    // first definition of each name
+    std::vector<std::string> home_partials;  // names shown on the home page
+    std::vector<NamedSignature> loops;       // loop containers by collection
 };
 
-SiteExpectations expectations_of(const Manifest& manifest,
-                                 const std::filesystem::path& source_root,
+SiteExpectations expectations_of(const Manifest& manifest, const std::filesystem::path& source_root,
                                  const std::string& engine);
 
 }  // namespace moxal::verify

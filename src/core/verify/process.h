@@ -16,7 +16,7 @@ struct ProcessResult {
     bool started = false;  // false when the program could not be run at all
     int exit_code = -1;    // -1 when it ended by a signal or timed out
     bool timed_out = false;
-    std::string output;    // standard output and error, interleaved
+    std::string output;  // standard output and error, interleaved
 };
 
 struct ProcessRequest {

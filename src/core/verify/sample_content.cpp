@@ -41,8 +41,8 @@ std::string bound_text(const Node& item, std::initializer_list<std::string_view>
 
 // "March 4, 2025", "4 March 2025", "2025-03-04": the date as YYYY-MM-DD.
 std::string iso_date(const std::string& text) {
-    static const std::array<std::string_view, 12> months{
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const std::array<std::string_view, 12> months{"jan", "feb", "mar", "apr", "may", "jun",
+                                                         "jul", "aug", "sep", "oct", "nov", "dec"};
     std::smatch m;
     static const std::regex iso(R"((\d{4})-(\d{1,2})-(\d{1,2}))");
     if (std::regex_search(text, m, iso)) {
@@ -51,7 +51,8 @@ std::string iso_date(const std::string& text) {
                       std::stoi(m[3]));
         return out;
     }
-    static const std::regex words(R"(([A-Za-z]{3})[a-z]*\.?\s+(\d{1,2}),?\s+(\d{4})|(\d{1,2})\s+([A-Za-z]{3})[a-z]*\.?,?\s+(\d{4}))");
+    static const std::regex words(
+        R"(([A-Za-z]{3})[a-z]*\.?\s+(\d{1,2}),?\s+(\d{4})|(\d{1,2})\s+([A-Za-z]{3})[a-z]*\.?,?\s+(\d{4}))");
     if (std::regex_search(text, m, words)) {
         const bool month_first = m[1].matched;
         std::string month = text::to_lower(month_first ? m[1].str() : m[5].str());
@@ -209,7 +210,8 @@ std::vector<SampleEntry> entries_for(const std::vector<SampleEntry>& samples, in
     std::set<std::string> slugs;
     const std::string first_date = samples.empty() ? std::string() : samples[0].date;
     for (int i = 0; i < count; ++i) {
-        SampleEntry e = samples.empty() ? SampleEntry{} : samples[static_cast<std::size_t>(i) % samples.size()];
+        SampleEntry e =
+            samples.empty() ? SampleEntry{} : samples[static_cast<std::size_t>(i) % samples.size()];
         const int round = samples.empty() ? 0 : i / static_cast<int>(samples.size());
         if (round > 0) {
             e.title += " (" + std::to_string(round + 1) + ")";

@@ -20,7 +20,7 @@ struct SampleEntry {
     std::string image;  // a site path ("/assets/img/a.png") or empty
     std::string author;
     std::string category;
-    std::string body;   // plain text paragraphs
+    std::string body;  // plain text paragraphs
 };
 
 struct SampleSection {

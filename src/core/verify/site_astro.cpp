@@ -36,8 +36,9 @@ SiteBuild build_astro_site(const SiteRequest& request) {
     for (const SampleSection& s : content.sections) {
         for (const SampleEntry& e : s.entries) {
             std::string text = "---\ntitle: " + yaml_string(e.title) + "\ndate: " + e.date +
-                               "\nauthor: " + yaml_string(e.author) + "\ncategory: " +
-                               yaml_string(e.category) + "\nsummary: " + yaml_string(e.summary) + "\n";
+                               "\nauthor: " + yaml_string(e.author) +
+                               "\ncategory: " + yaml_string(e.category) +
+                               "\nsummary: " + yaml_string(e.summary) + "\n";
             if (!e.image.empty()) {
                 text += "featured_image: " + yaml_string(e.image) + "\n";
             }
@@ -57,13 +58,13 @@ SiteBuild build_astro_site(const SiteRequest& request) {
         }
     }
     const std::map<std::string, std::string> env{{"ASTRO_TELEMETRY_DISABLED", "1"}};
-    build.engine_version =
-        first_line(run_process({{"npx", "--no-install", "astro", "--version"}, site, env,
-                                std::chrono::seconds(60)})
-                       .output);
+    build.engine_version = first_line(
+        run_process(
+            {{"npx", "--no-install", "astro", "--version"}, site, env, std::chrono::seconds(60)})
+            .output);
     build.output_dir = site / "dist";
-    run_engine(build, {{"npx", "--no-install", "astro", "build"}, site, env,
-                       std::chrono::seconds(400)},
+    run_engine(build,
+               {{"npx", "--no-install", "astro", "build"}, site, env, std::chrono::seconds(400)},
                "error|warn");
     return build;
 }

@@ -64,13 +64,20 @@ std::string yaml_string(const std::string& value) {
 }
 
 SiteBuilderFn site_builder(const std::string& engine) {
-    if (engine == "hugo") return build_hugo_site;
-    if (engine == "jekyll") return build_jekyll_site;
-    if (engine == "eleventy") return build_eleventy_site;
-    if (engine == "astro") return build_astro_site;
-    if (engine == "pelican") return build_pelican_site;
-    if (engine == "publii") return build_publii_site;
-    if (engine == "wordpress") return build_wordpress_site;
+    if (engine == "hugo")
+        return build_hugo_site;
+    if (engine == "jekyll")
+        return build_jekyll_site;
+    if (engine == "eleventy")
+        return build_eleventy_site;
+    if (engine == "astro")
+        return build_astro_site;
+    if (engine == "pelican")
+        return build_pelican_site;
+    if (engine == "publii")
+        return build_publii_site;
+    if (engine == "wordpress")
+        return build_wordpress_site;
     return nullptr;
 }
 

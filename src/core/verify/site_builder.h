@@ -22,21 +22,21 @@ struct SiteRequest {
     std::string theme_name;           // the theme folder's name
     const SampleContent* content = nullptr;
     const Manifest* manifest = nullptr;
-    std::filesystem::path data_dir;   // the application's data folder
+    std::filesystem::path data_dir;  // the application's data folder
 };
 
 struct SiteBuild {
     bool installed = true;
     std::string install_hint;  // when not installed
     std::string engine_version;
-    bool ran = false;     // the engine ran to its end with exit status 0
-    std::string log;      // what the engine printed
+    bool ran = false;                   // the engine ran to its end with exit status 0
+    std::string log;                    // what the engine printed
     std::vector<std::string> problems;  // errors and warnings of the build
     std::filesystem::path output_dir;   // the built pages
     SiteCheckOptions check_options;
     // Per-file results of engines checked file by file (php -l).
     std::vector<PageReport> file_reports;
-    std::vector<std::string> notes;     // what was not checked, and why
+    std::vector<std::string> notes;  // what was not checked, and why
 };
 
 // The folder where scripts/install-engines.sh puts npm-installed engines:

@@ -16,9 +16,9 @@ using html::Node;
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kUrlAttributes[] = {
-    {"a", "href"},     {"link", "href"},   {"script", "src"}, {"img", "src"},
-    {"source", "src"}, {"video", "poster"}, {"video", "src"}, {"audio", "src"},
-    {"iframe", "src"}, {"img", "srcset"},  {"source", "srcset"},
+    {"a", "href"},     {"link", "href"},    {"script", "src"},    {"img", "src"},
+    {"source", "src"}, {"video", "poster"}, {"video", "src"},     {"audio", "src"},
+    {"iframe", "src"}, {"img", "srcset"},   {"source", "srcset"},
 };
 
 class SiteChecker {
@@ -38,8 +38,7 @@ class SiteChecker {
         }
         if (std::size_t at = html.find("data-moxal-"); at != std::string::npos) {
             std::size_t end = html.find_first_of("= >\"'", at);
-            report.problems.push_back("marker " + html.substr(at, end - at) +
-                                      " left in the page");
+            report.problems.push_back("marker " + html.substr(at, end - at) + " left in the page");
         }
         auto doc = html::Document::parse(html);
         check_urls(file, *doc->root(), report);
@@ -77,7 +76,8 @@ class SiteChecker {
                 if (value == nullptr) {
                     continue;
                 }
-                if (tag == "link" && !text::contains(text::to_lower(n->attr_or("rel")), "stylesheet") &&
+                if (tag == "link" &&
+                    !text::contains(text::to_lower(n->attr_or("rel")), "stylesheet") &&
                     !text::contains(text::to_lower(n->attr_or("rel")), "icon")) {
                     continue;  // canonical, alternate and the like name pages, not files
                 }
@@ -109,8 +109,7 @@ class SiteChecker {
                          [&](const std::string& p) { return path.starts_with(p); })) {
             return;
         }
-        fs::path target = path.starts_with('/') ? out_ / path.substr(1)
-                                                : file.parent_path() / path;
+        fs::path target = path.starts_with('/') ? out_ / path.substr(1) : file.parent_path() / path;
         target = target.lexically_normal();
         std::error_code ec;
         if (fs::is_directory(target, ec)) {
@@ -138,9 +137,9 @@ class SiteChecker {
         const bool is_home = report.page == options_.home_page;
         for (const NamedSignature& p : expected_.partials) {
             int n = count_matches(root, p.signature);
-            const bool on_home = std::find(expected_.home_partials.begin(),
-                                           expected_.home_partials.end(),
-                                           p.name) != expected_.home_partials.end();
+            const bool on_home =
+                std::find(expected_.home_partials.begin(), expected_.home_partials.end(), p.name) !=
+                expected_.home_partials.end();
             if (n > 1) {
                 report.problems.push_back("partial '" + p.name + "' (" + p.signature.describe() +
                                           ") appears " + std::to_string(n) + " times");

@@ -26,7 +26,8 @@ std::string config_dir(const std::string& config, const std::string& key,
 std::string entry_text(const SampleSection& s, const SampleEntry& e) {
     std::string text = "---\nlayout: " + s.name + "_section_single.liquid\ntags: " + s.name +
                        "\ntitle: " + yaml_string(e.title) + "\ndate: " + e.date +
-                       "\nauthor: " + yaml_string(e.author) + "\ncategory: " + yaml_string(e.category) +
+                       "\nauthor: " + yaml_string(e.author) +
+                       "\ncategory: " + yaml_string(e.category) +
                        "\nsummary: " + yaml_string(e.summary) + "\n";
     if (!e.image.empty()) {
         text += "featured_image: " + yaml_string(e.image) + "\n";
@@ -61,9 +62,9 @@ SiteBuild build_eleventy_site(const SiteRequest& request) {
                     "{ \"title\": " + yaml_string(content.site_title) + " }\n");
     write_site_file(site / "index.md", "---\nlayout: home.liquid\n---\n");
     for (const SampleSection& s : content.sections) {
-        write_site_file(site / s.name / "index.md", "---\nlayout: " + s.name +
-                                                        "_section_list.liquid\ntitle: " +
-                                                        yaml_string(s.title) + "\n---\n");
+        write_site_file(site / s.name / "index.md",
+                        "---\nlayout: " + s.name +
+                            "_section_list.liquid\ntitle: " + yaml_string(s.title) + "\n---\n");
         for (const SampleEntry& e : s.entries) {
             write_site_file(site / s.name / (e.slug + ".md"), entry_text(s, e));
         }
@@ -73,13 +74,13 @@ SiteBuild build_eleventy_site(const SiteRequest& request) {
         pages.push_back({"search", "Search"});
     }
     for (const SamplePage& p : pages) {
-        write_site_file(site / (p.slug + ".md"), "---\nlayout: single.liquid\ntitle: " +
-                                                     yaml_string(p.title) + "\npermalink: /" + p.slug +
-                                                     "/\n---\nA page of the sample site.\n");
+        write_site_file(site / (p.slug + ".md"),
+                        "---\nlayout: single.liquid\ntitle: " + yaml_string(p.title) +
+                            "\npermalink: /" + p.slug + "/\n---\nA page of the sample site.\n");
     }
     for (const std::string& slug : content.landing_slugs) {
-        write_site_file(site / (slug + ".md"), "---\nlayout: " + slug + ".liquid\npermalink: /" +
-                                                   slug + "/\n---\n");
+        write_site_file(site / (slug + ".md"),
+                        "---\nlayout: " + slug + ".liquid\npermalink: /" + slug + "/\n---\n");
     }
     std::vector<std::string> command{"eleventy"};
     if (local) {
@@ -89,7 +90,8 @@ SiteBuild build_eleventy_site(const SiteRequest& request) {
     std::vector<std::string> version_command = command;
     version_command.push_back("--version");
     build.engine_version =
-        "eleventy " + first_line(run_process({version_command, site, {}, std::chrono::seconds(60)}).output);
+        "eleventy " +
+        first_line(run_process({version_command, site, {}, std::chrono::seconds(60)}).output);
     build.output_dir = site / "_site";
     run_engine(build, {command, site, {}, std::chrono::seconds(300)}, "error|warn|problem");
     return build;

@@ -10,7 +10,8 @@ namespace {
 
 std::string front_matter(const SampleEntry& e) {
     std::string out = "---\ntitle: " + yaml_string(e.title) + "\ndate: " + e.date +
-                      "\nauthor: " + yaml_string(e.author) + "\ncategory: " + yaml_string(e.category) +
+                      "\nauthor: " + yaml_string(e.author) +
+                      "\ncategory: " + yaml_string(e.category) +
                       "\nsummary: " + yaml_string(e.summary) + "\n";
     if (!e.image.empty()) {
         out += "featured_image: " + yaml_string(e.image) + "\n";
@@ -46,12 +47,14 @@ SiteBuild build_hugo_site(const SiteRequest& request) {
         }
     }
     for (const SamplePage& p : content.pages) {
-        write_site_file(site / "content" / (p.slug + ".md"),
-                        "---\ntitle: " + yaml_string(p.title) + "\n---\nA page of the sample site.\n");
+        write_site_file(
+            site / "content" / (p.slug + ".md"),
+            "---\ntitle: " + yaml_string(p.title) + "\n---\nA page of the sample site.\n");
     }
     for (const std::string& slug : content.landing_slugs) {
-        write_site_file(site / "content" / (slug + ".md"),
-                        "---\ntitle: " + yaml_string(slug) + "\ntype: page\nlayout: " + slug + "\n---\n");
+        write_site_file(
+            site / "content" / (slug + ".md"),
+            "---\ntitle: " + yaml_string(slug) + "\ntype: page\nlayout: " + slug + "\n---\n");
     }
     if (content.has_search) {
         write_site_file(site / "content" / "search.md",

@@ -28,8 +28,8 @@ SiteBuild build_jekyll_site(const SiteRequest& request) {
         const std::string layout = s.role == "post" ? "post" : s.name;
         for (const SampleEntry& e : s.entries) {
             std::string text = "---\nlayout: " + layout + "\ntitle: " + yaml_string(e.title) +
-                               "\nauthor: " + yaml_string(e.author) + "\ncategory: " +
-                               yaml_string(e.category) + "\n";
+                               "\nauthor: " + yaml_string(e.author) +
+                               "\ncategory: " + yaml_string(e.category) + "\n";
             if (!e.image.empty()) {
                 text += "featured_image: " + yaml_string(e.image) + "\n";
             }
@@ -42,9 +42,9 @@ SiteBuild build_jekyll_site(const SiteRequest& request) {
         pages.push_back({"search", "Search"});
     }
     for (const SamplePage& p : pages) {
-        write_site_file(site / (p.slug + ".md"), "---\nlayout: page\ntitle: " + yaml_string(p.title) +
-                                                     "\npermalink: /" + p.slug +
-                                                     "/\n---\nA page of the sample site.\n");
+        write_site_file(site / (p.slug + ".md"),
+                        "---\nlayout: page\ntitle: " + yaml_string(p.title) + "\npermalink: /" +
+                            p.slug + "/\n---\nA page of the sample site.\n");
     }
     ProcessResult version =
         run_process({{"jekyll", "--version"}, site, {}, std::chrono::seconds(60)});

@@ -38,7 +38,8 @@ SiteBuild build_pelican_site(const SiteRequest& request) {
         site / "pelicanconf.py",
         "import sys\nTHEME = " + python_string(request.theme_dir.string()) +
             "\nsys.path.insert(0, THEME)\nfrom themeconf import *\n\n"
-            "SITENAME = " + python_string(content.site_title) +
+            "SITENAME = " +
+            python_string(content.site_title) +
             "\nSITEURL = ''\nPATH = 'content'\nTIMEZONE = 'UTC'\nDEFAULT_LANG = 'en'\n"
             "THEME_STATIC_DIR = 'assets'\n"
             "FEED_ALL_ATOM = None\nCATEGORY_FEED_ATOM = None\nTRANSLATION_FEED_ATOM = None\n"
@@ -47,7 +48,8 @@ SiteBuild build_pelican_site(const SiteRequest& request) {
             // A section is published as a category of that name, at /<section>/.
             "CATEGORY_URL = '{slug}/'\nCATEGORY_SAVE_AS = '{slug}/index.html'\n"
             "YEAR_ARCHIVE_SAVE_AS = '{date:%Y}/index.html'\n"
-            "DEFAULT_PAGINATION = " + std::to_string(page_size) + "\n");
+            "DEFAULT_PAGINATION = " +
+            std::to_string(page_size) + "\n");
     for (const SampleSection& s : content.sections) {
         for (const SampleEntry& e : s.entries) {
             std::string text = "Title: " + e.title + "\nDate: " + e.date + "\nSlug: " + e.slug +
@@ -64,18 +66,18 @@ SiteBuild build_pelican_site(const SiteRequest& request) {
         pages.push_back({"search", "Search"});
     }
     for (const SamplePage& p : pages) {
-        write_site_file(site / "content" / "pages" / (p.slug + ".md"),
-                        "Title: " + p.title + "\nSlug: " + p.slug +
-                            "\n\nA page of the sample site.\n");
+        write_site_file(
+            site / "content" / "pages" / (p.slug + ".md"),
+            "Title: " + p.title + "\nSlug: " + p.slug + "\n\nA page of the sample site.\n");
     }
     for (const std::string& slug : content.landing_slugs) {
         write_site_file(site / "content" / "pages" / (slug + ".md"),
                         "Title: " + slug + "\nSlug: " + slug + "\nTemplate: " + slug + "\n\n.\n");
     }
     build.engine_version =
-        "pelican " + first_line(run_process({{"pelican", "--version"}, site, {},
-                                             std::chrono::seconds(60)})
-                                    .output);
+        "pelican " +
+        first_line(
+            run_process({{"pelican", "--version"}, site, {}, std::chrono::seconds(60)}).output);
     build.output_dir = site / "output";
     run_engine(build,
                {{"pelican", "content", "-s", "pelicanconf.py", "-o", build.output_dir.string(),

@@ -24,41 +24,47 @@ SiteBuild build_publii_site(const SiteRequest& request) {
     for (const SampleSection& s : content.sections) {
         page_size = std::max(page_size, s.page_size);
         for (const SampleEntry& e : s.entries) {
-            entries.push_back({{"slug", e.slug},       {"title", e.title},
-                               {"summary", e.summary}, {"date", e.date},
-                               {"image", e.image},     {"author", e.author},
-                               {"category", e.category}, {"body", e.body}});
+            entries.push_back({{"slug", e.slug},
+                               {"title", e.title},
+                               {"summary", e.summary},
+                               {"date", e.date},
+                               {"image", e.image},
+                               {"author", e.author},
+                               {"category", e.category},
+                               {"body", e.body}});
         }
         if (!entries.empty()) {
             break;  // the posts of one section, as Publii has one blog
         }
     }
     const fs::path data_file = request.work_dir / "content.json";
-    write_site_file(data_file, Json{{"siteTitle", content.site_title},
-                                    {"entries", entries},
-                                    {"pageSize", page_size}}
-                                   .dump(2));
+    write_site_file(
+        data_file,
+        Json{{"siteTitle", content.site_title}, {"entries", entries}, {"pageSize", page_size}}.dump(
+            2));
     build.output_dir = request.work_dir / "site";
     if (fs::is_directory(request.theme_dir / "assets", ec)) {
         fs_utils::copy_tree(request.theme_dir / "assets", build.output_dir / "assets");
     }
     build.engine_version =
-        "node " + first_line(run_process({{"node", "--version"}, request.work_dir, {},
-                                          std::chrono::seconds(30)})
-                                 .output);
-    run_engine(build,
-               {{"node", (request.data_dir / "verify" / "publii_render.js").string(),
-                 handlebars.string(), request.theme_dir.string(), build.output_dir.string(),
-                 data_file.string()},
-                request.work_dir,
-                {},
-                std::chrono::seconds(300)},
-               "error|warn");
+        "node " +
+        first_line(
+            run_process({{"node", "--version"}, request.work_dir, {}, std::chrono::seconds(30)})
+                .output);
+    run_engine(
+        build,
+        {{"node", (request.data_dir / "verify" / "publii_render.js").string(), handlebars.string(),
+          request.theme_dir.string(), build.output_dir.string(), data_file.string()},
+         request.work_dir,
+         {},
+         std::chrono::seconds(300)},
+        "error|warn");
     // Rendered pages link to posts and tags that only Publii generates; the
     // theme's own files are what the pages must reach.
     build.check_options.resolved_prefixes = {"/assets/", "assets/"};
-    build.notes.push_back("Publii renders the site itself: links to posts and tags were not "
-                          "followed, the theme's assets were");
+    build.notes.push_back(
+        "Publii renders the site itself: links to posts and tags were not "
+        "followed, the theme's assets were");
     return build;
 }
 

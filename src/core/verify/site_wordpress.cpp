@@ -15,10 +15,8 @@ SiteBuild build_wordpress_site(const SiteRequest& request) {
         build.install_hint = install_hint("wordpress");
         return build;
     }
-    build.engine_version =
-        first_line(run_process({{"php", "--version"}, request.work_dir, {},
-                                std::chrono::seconds(30)})
-                       .output);
+    build.engine_version = first_line(
+        run_process({{"php", "--version"}, request.work_dir, {}, std::chrono::seconds(30)}).output);
     std::vector<fs::path> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(request.theme_dir, ec);
@@ -30,8 +28,8 @@ SiteBuild build_wordpress_site(const SiteRequest& request) {
     std::sort(files.begin(), files.end());
     build.ran = true;
     for (const fs::path& file : files) {
-        ProcessResult r =
-            run_process({{"php", "-l", file.string()}, request.work_dir, {}, std::chrono::seconds(60)});
+        ProcessResult r = run_process(
+            {{"php", "-l", file.string()}, request.work_dir, {}, std::chrono::seconds(60)});
         PageReport report{file.lexically_relative(request.theme_dir).generic_string(), {}};
         if (r.exit_code != 0) {
             for (const std::string& line : text::split(r.output, '\n')) {
@@ -45,8 +43,9 @@ SiteBuild build_wordpress_site(const SiteRequest& request) {
         }
         build.file_reports.push_back(std::move(report));
     }
-    build.notes.push_back("pages were not rendered: that needs a WordPress site with a database; "
-                          "every PHP file was checked with php -l");
+    build.notes.push_back(
+        "pages were not rendered: that needs a WordPress site with a database; "
+        "every PHP file was checked with php -l");
     return build;
 }
 

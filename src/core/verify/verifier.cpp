@@ -48,7 +48,7 @@ VerifyResult verify_theme(const VerifyRequest& request) {
     const fs::path root = source_root(request.project.inputPath, manifest.inputRoot);
     SampleContent content = make_sample_content(manifest, root, result.engine);
     SiteRequest site{result.theme_dir, request.work_dir, result.theme_dir.filename().string(),
-                     &content, &manifest, data_dir()};
+                     &content,         &manifest,        data_dir()};
     SiteBuild build = builder(site);
     result.engine_version = build.engine_version;
     if (!build.installed) {
@@ -108,8 +108,8 @@ std::string format_verify_report(const VerifyResult& r) {
     for (const std::string& note : r.notes) {
         out += "note: " + note + "\n";
     }
-    const std::string count = std::to_string(r.pages.size()) + " file" +
-                              (r.pages.size() == 1 ? "" : "s") + " checked";
+    const std::string count =
+        std::to_string(r.pages.size()) + " file" + (r.pages.size() == 1 ? "" : "s") + " checked";
     if (r.status == VerifyStatus::Passed) {
         out += "PASS: " + count + ", every check holds\n";
     } else {

@@ -49,8 +49,8 @@ Files clean_template() {
 
 struct Case {
     const char* name;
-    Files changes;             // files replaced or added ("" removes one)
-    const char* manifest;      // nullptr: kManifest
+    Files changes;         // files replaced or added ("" removes one)
+    const char* manifest;  // nullptr: kManifest
     std::vector<std::string> expected;
 };
 
@@ -66,8 +66,7 @@ std::vector<std::string> lint_case(const Case& c, const fs::path& dir) {
     }
     fs_utils::write_text_file(dir / "manifest.json", c.manifest ? c.manifest : kManifest);
     std::vector<std::string> lines;
-    for (const Diagnostic& d :
-         lint_project({dir, dir / "input", dir / "manifest.json", "hugo"})) {
+    for (const Diagnostic& d : lint_project({dir, dir / "input", dir / "manifest.json", "hugo"})) {
         lines.push_back(format_diagnostic(d));
     }
     return lines;
@@ -104,35 +103,42 @@ const std::vector<Case>& cases() {
          {"input/index.html:5:1: error: unknown value 'Main' of data-moxal-block (did you mean "
           "'main'?)"}},
         {"keep markers compare in any case",
-         {{"index.html", home_with(8, "<p data-moxal-block=\" Preserve \">x</p></main></body></html>")}},
+         {{"index.html",
+           home_with(8, "<p data-moxal-block=\" Preserve \">x</p></main></body></html>")}},
          nullptr,
          {}},
         {"loop without an item",
-         {{"index.html", replace_line(home_with(6, "<div data-moxal-loop=\"blog\">no cards yet</div>"),
-                                      7, "<p>soon</p>")}},
+         {{"index.html",
+           replace_line(home_with(6, "<div data-moxal-loop=\"blog\">no cards yet</div>"), 7,
+                        "<p>soon</p>")}},
          nullptr,
          {"input/index.html:6:1: error: loop 'blog' has no item: it holds no element to repeat"}},
         {"bind key no engine knows",
-         {{"index.html", home_with(6, "<div data-moxal-loop=\"blog\"><article><h2 "
-                                      "data-moxal-bind=\"titel\">A</h2>")}},
+         {{"index.html", home_with(6,
+                                   "<div data-moxal-loop=\"blog\"><article><h2 "
+                                   "data-moxal-bind=\"titel\">A</h2>")}},
          nullptr,
          {"input/index.html:6:38: warning: bind key 'titel' is no field that an engine knows; "
           "it reads a custom field of that name (did you mean 'title'?)"}},
         {"entry field outside a loop on the home page",
-         {{"index.html", home_with(8, "<time data-moxal-bind=\"date\">May</time></main></body></html>")}},
+         {{"index.html",
+           home_with(8, "<time data-moxal-bind=\"date\">May</time></main></body></html>")}},
          nullptr,
          {"input/index.html:8:1: warning: bind 'date' outside a loop on the home page has no "
           "entry to read from; put it inside a data-moxal-loop"}},
         {"bind lost inside an element bound as text",
-         {{"index.html", home_with(6, "<div data-moxal-loop=\"blog\"><article><h2 "
-                                      "data-moxal-bind=\"title\"><span data-moxal-bind=\"author\">A</span></h2>")}},
+         {{"index.html",
+           home_with(6,
+                     "<div data-moxal-loop=\"blog\"><article><h2 "
+                     "data-moxal-bind=\"title\"><span data-moxal-bind=\"author\">A</span></h2>")}},
          nullptr,
          {"input/index.html:6:66: warning: bind 'author' is lost: the enclosing element bound "
           "to 'title' replaces all its content"}},
         {"link to a page no manifest entry produces",
-         {{"index.html", home_with(8, "<a href=\"contact.html\">Contact</a> <a "
-                                     "data-moxal-link=\"/about/\">About</a> <a "
-                                     "data-moxal-link=\"/blog/\">Blog</a></main></body></html>")},
+         {{"index.html", home_with(8,
+                                   "<a href=\"contact.html\">Contact</a> <a "
+                                   "data-moxal-link=\"/about/\">About</a> <a "
+                                   "data-moxal-link=\"/blog/\">Blog</a></main></body></html>")},
           {"contact.html", "<p>Write to us</p>\n"}},
          nullptr,
          {"input/index.html:8:1: warning: link to 'contact.html': no manifest entry produces "
@@ -145,8 +151,10 @@ const std::vector<Case>& cases() {
          {"input/index.html:8:1: warning: link to 'team/' leads to no file of the template"}},
         {"asset URL resolving to no file",
          {{"index.html",
-           home_with(8, "<img src=\"assets/logo.png?v=2\"><img src=\"https://cdn.example/x.png\">"
-                        "<div style=\"background: url(/assets/hero.jpg)\"></div></main></body></html>")}},
+           home_with(
+               8,
+               "<img src=\"assets/logo.png?v=2\"><img src=\"https://cdn.example/x.png\">"
+               "<div style=\"background: url(/assets/hero.jpg)\"></div></main></body></html>")}},
          nullptr,
          {"input/index.html:8:1: error: asset URL 'assets/logo.png?v=2' resolves to no file",
           "input/index.html:8:69: error: asset URL '/assets/hero.jpg' resolves to no file"}},
@@ -157,8 +165,9 @@ const std::vector<Case>& cases() {
          {"input/index.html:8:1: warning: asset URL 'media/a.png' names a file outside every "
           "static folder of the manifest, so the theme will not hold it"}},
         {"stylesheet URL resolving to no file",
-         {{"assets/site.css", "body {\n  background: url(\"bg.png\");\n}\n"
-                              "h1 { background: url(../img/none.svg) }\n"}},
+         {{"assets/site.css",
+           "body {\n  background: url(\"bg.png\");\n}\n"
+           "h1 { background: url(../img/none.svg) }\n"}},
          nullptr,
          {"input/assets/site.css:4:18: error: asset URL '../img/none.svg' resolves to no file"}},
         {"partial with different content on two pages",
@@ -171,9 +180,11 @@ const std::vector<Case>& cases() {
          {"input/blog/list.html:3:7: warning: partial 'nav' differs from its first definition "
           "at input/index.html:4:7, which is the one written; this page will show that one"}},
         {"sample-only element holding bound content",
-         {{"index.html", home_with(8, "<section data-moxal-block=\"ignore\"><p><span "
-                                      "data-moxal-bind=\"title\">x</span></p></section>"
-                                      "<p class=\"d-none d-md-block\">wide</p></main></body></html>")}},
+         {{"index.html",
+           home_with(8,
+                     "<section data-moxal-block=\"ignore\"><p><span "
+                     "data-moxal-bind=\"title\">x</span></p></section>"
+                     "<p class=\"d-none d-md-block\">wide</p></main></body></html>")}},
          nullptr,
          {"input/index.html:8:1: error: element removed as sample-only "
           "(data-moxal-block=\"ignore\") holds bound content: data-moxal-bind='title' at line 8 "

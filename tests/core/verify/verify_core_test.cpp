@@ -48,16 +48,21 @@ TEST(VerifyExpectations, PartialsAndLoopsOfTheTemplate) {
 // Each built page with the exact problems it must give.
 TEST(VerifySiteChecks, ReportsEveryFaultOfABuiltPage) {
     fs_utils::TempDir site("moxal-site-");
-    const std::string frame_start = "<html><head><title>t</title></head><body>"
-                                    "<header class=\"site-header\"></header>";
+    const std::string frame_start =
+        "<html><head><title>t</title></head><body>"
+        "<header class=\"site-header\"></header>";
     const std::string frame_end = "<footer class=\"site-footer\"></footer></body></html>";
     const std::map<std::string, std::string> pages{
-        {"index.html", frame_start + "<div class=\"cards\"><article></article></div>"
-                                     "<a href=\"/blog/\">b</a><a href=\"about/\">a</a>" + frame_end},
+        {"index.html", frame_start +
+                           "<div class=\"cards\"><article></article></div>"
+                           "<a href=\"/blog/\">b</a><a href=\"about/\">a</a>" +
+                           frame_end},
         {"blog/index.html",
-         frame_start + "<ul class=\"note-list\"></ul><a href=\"../missing/\">m</a>"
-                       "<img src=\"/assets/none.png\"><a href=\"https://example.org/x\">x</a>"
-                       "<a href=\"#top\">top</a><a href=\"?page=2\">next</a>" + frame_end},
+         frame_start +
+             "<ul class=\"note-list\"></ul><a href=\"../missing/\">m</a>"
+             "<img src=\"/assets/none.png\"><a href=\"https://example.org/x\">x</a>"
+             "<a href=\"#top\">top</a><a href=\"?page=2\">next</a>" +
+             frame_end},
         {"about/index.html", "<html><head></head><body><p data-moxal-bind=\"title\">x</p>" +
                                  std::string("<header class=\"site-header\"></header>") +
                                  "<header class=\"site-header\"></header></body></html>"},
@@ -87,8 +92,9 @@ TEST(VerifySiteChecks, ReportsEveryFaultOfABuiltPage) {
     EXPECT_EQ(got, expected);
 
     // The home page must show the home template's partials.
-    fs_utils::write_text_file(site.path() / "index.html",
-                              "<html><head></head><body><div class=\"cards\"><p></p></div></body></html>");
+    fs_utils::write_text_file(
+        site.path() / "index.html",
+        "<html><head></head><body><div class=\"cards\"><p></p></div></body></html>");
     for (const PageReport& r : check_built_site(site.path(), clean_expectations())) {
         if (r.page == "index.html") {
             EXPECT_EQ(r.problems,
