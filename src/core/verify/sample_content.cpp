@@ -271,6 +271,13 @@ std::string page_title(const lint::TemplatePage* home) {
     return "Sample Site";
 }
 
+// A name that may stand as one file name in the sample site: slugs and
+// linked paths come from the template, and must not reach other folders.
+bool is_plain_name(const std::string& name) {
+    static const std::regex plain(R"([A-Za-z0-9_][A-Za-z0-9._-]*)");
+    return std::regex_match(name, plain);
+}
+
 }  // namespace
 
 SampleContent make_sample_content(const Manifest& manifest, const fs::path& root,
@@ -296,7 +303,7 @@ SampleContent make_sample_content(const Manifest& manifest, const fs::path& root
     auto add_section = [&](const Json& entry, const std::string& role) {
         SampleSection s;
         s.name = section_name(json_string(entry, "path"));
-        if (s.name.empty() || !taken.insert(s.name).second) {
+        if (!is_plain_name(s.name) || !taken.insert(s.name).second) {
             return;
         }
         s.role = role;
@@ -343,14 +350,16 @@ SampleContent make_sample_content(const Manifest& manifest, const fs::path& root
             std::string slug = page.slug && !text::trim(*page.slug).empty()
                                    ? text::trim(*page.slug)
                                    : fs::path(page.path).stem().string();
-            content.landing_slugs.push_back(slug);
-            reserved.insert(slug);
+            if (is_plain_name(slug)) {
+                content.landing_slugs.push_back(slug);
+                reserved.insert(slug);
+            }
         } else if (page.is_search()) {
             content.has_search = true;
         }
     }
     for (const std::string& slug : linked_slugs(pages)) {
-        if (!reserved.count(slug)) {
+        if (!reserved.count(slug) && is_plain_name(slug)) {
             std::string title = slug;
             std::replace(title.begin(), title.end(), '-', ' ');
             if (!title.empty()) {

@@ -191,6 +191,19 @@ const std::vector<Case>& cases() {
           "is lost",
           "input/index.html:8:91: warning: element removed as sample-only by class 'd-none', "
           "but 'd-md-block' shows it on larger screens"}},
+        {"annotations on a landing page that is copied as it is",
+         {{"launch.html",
+           "<div data-moxal-loop=\"blog\"><p data-moxal-bind=\"title\">x</p></div>\n"}},
+         R"({
+  "engine": "hugo",
+  "staticFolders": [{"path": "assets"}],
+  "folders": [{"path": "blog", "role": "section"}],
+  "pages": [{"path": "index.html", "role": "home"}, {"path": "launch.html", "role": "landing_page"}]
+})",
+         {"input/launch.html:1:1: warning: data-moxal-loop on a landing page is not applied: hugo "
+          "copies landing pages as they are, so it stays in the theme",
+          "input/launch.html:1:29: warning: data-moxal-bind on a landing page is not applied: hugo "
+          "copies landing pages as they are, so it stays in the theme"}},
         {"manifest paths that do not exist and two homes",
          {},
          R"({
