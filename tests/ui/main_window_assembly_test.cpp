@@ -114,7 +114,8 @@ class MainWindowAssemblyTest : public QObject {
         QCOMPARE(splitter->widget(2)->objectName(), QString("MainInspectorPanel"));
         QCOMPARE(splitter->handleWidth(), 1);
         QVERIFY(!splitter->childrenCollapsible());
-        QCOMPARE(window->windowTitle(), QString("Moxal"));
+        // "[*]" is where the unsaved marker goes; it is not shown.
+        QCOMPARE(window->windowTitle(), QString("Moxal[*]"));
     }
 
     void sixToolbarButtons() {
