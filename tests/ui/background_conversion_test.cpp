@@ -117,8 +117,8 @@ class BackgroundConversionTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), theme_folder());
         QVERIFY(status(window).startsWith("Conversion finished successfully."));
         QVERIFY(QFileInfo::exists(theme_folder() + "/theme.toml"));
-        QVERIFY(window.logger.text().find("Converting project") != std::string::npos)
-            << "the application's log gets the conversion's lines too";
+        QVERIFY2(window.logger.text().find("Converting project") != std::string::npos,
+                 "the application's log gets the conversion's lines too");
 
         ui::ConversionCompleteDialog dialog("Done.", nullptr, "/somewhere/theme");
         QVERIFY(dialog.open_folder_button());

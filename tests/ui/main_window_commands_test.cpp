@@ -59,8 +59,8 @@ class MainWindowCommandsTest : public QObject {
         // "output" does not exist in the copy, so it resolves beside the project.
         const QString theme = QFileInfo(example_->folder).absolutePath() + "/output/moxal-demo";
         QCOMPARE(answer.title(), QString("Conversion Complete"));
-        QCOMPARE(answer.text(), "Conversion finished successfully.\nYour theme output is ready.\n\n" +
-                                    theme);
+        QCOMPARE(answer.text(),
+                 "Conversion finished successfully.\nYour theme output is ready.\n\n" + theme);
         QCOMPARE(status(window), "Conversion finished successfully. Theme folder: " + theme);
 
         for (const char* file : {"theme.toml", "layouts/baseof.html", "layouts/home.html",
@@ -92,8 +92,8 @@ class MainWindowCommandsTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 20000);
         QCOMPARE(answer.title(), QString("Conversion Failed"));
         QVERIFY2(status(window).startsWith("Conversion failed: "), qPrintable(status(window)));
-        QVERIFY(answer.text().contains(status(window).mid(QString("Conversion failed: ").size())))
-            << "the dialog gives the reason";
+        QVERIFY2(answer.text().contains(status(window).mid(QString("Conversion failed: ").size())),
+                 "the dialog gives the reason");
         QVERIFY(!window.logger.text().empty());  // the reason goes to the log too
     }
 

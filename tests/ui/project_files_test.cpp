@@ -91,7 +91,7 @@ class ProjectFilesTest : public QObject {
         QCOMPARE(sidebar->findChild<QLabel*>("SidebarEmptyLabel")->text(),
                  QString("No template folder"));
         QVERIFY(!sidebar->tree()->isVisible());
-        QVERIFY(tree_rows(sidebar).isEmpty()) << "the folder the program runs in is not listed";
+        QVERIFY2(tree_rows(sidebar).isEmpty(), "the folder the program runs in is not listed");
         QVERIFY(!sidebar->search_input()->isEnabled());
 
         // A file of the working directory or another project reaches neither
@@ -125,6 +125,9 @@ class ProjectFilesTest : public QObject {
     void anotherProjectResetsTreeFilterEditorAndInspector() {
         const QString second = projects_ + "/second.moxalproj";
         make_project_folder(second, "Second", "hugo");
+        Json record = read_json(second + "/project.json");
+        record["inputPath"] = "input";
+        write_json_file(ui::to_fs_path(second + "/project.json"), record);
         write_text(second + "/input/p10.html", "<p>ten</p>");
         write_text(second + "/input/p2.html", "<p>two</p>");
         write_text(second + "/manifest.json", "{\"engine\": \"hugo.v0_146_plus\"}");
@@ -137,19 +140,19 @@ class ProjectFilesTest : public QObject {
             ui::from_fs_path(*window->session().source_root()) + "/index.html";
         QVERIFY(select_in_tree(sidebar, first_file));
         QCOMPARE(window->previewPanel()->current_file(), first_file);
-        QVERIFY(!window->inspectorPanel()->path_label()->text().isEmpty());
+        QVERIFY(window->inspectorPanel()->empty_label()->isHidden());
         sidebar->search_input()->setText("index");
 
         window->open_project_folder(second, "Open Project");
         QVERIFY(window->previewPanel()->current_file().isEmpty());
         QVERIFY(window->previewPanel()->source_editor()->toPlainText().isEmpty());
-        QVERIFY(window->inspectorPanel()->path_label()->text().isEmpty());
+        QVERIFY(!window->inspectorPanel()->empty_label()->isHidden());
         QVERIFY(sidebar->search_input()->text().isEmpty());
         QVERIFY(!sidebar->filter_active());
         QCOMPARE(sidebar->input_dir(), QFileInfo(second + "/input").canonicalFilePath());
         // Typing now writes nowhere: the editor holds no file.
         QTest::keyClicks(window->previewPanel()->source_editor(), "stray");
-        QVERIFY(!QFileInfo::exists(first_file)) << "the first package's working folder is gone";
+        QVERIFY2(!QFileInfo::exists(first_file), "the first package's working folder is gone");
         // Natural order: p2 before p10.
         QTRY_COMPARE(tree_rows(sidebar), (QStringList{"p2.html", "p10.html"}));
     }
@@ -186,7 +189,7 @@ class ProjectFilesTest : public QObject {
         app.run(example_->package);
         auto* window = qobject_cast<ui::MainWindow*>(app.window());
         QVERIFY(window && window->isVisible());
-        QVERIFY(!app.startup()) << "no start window in between";
+        QVERIFY2(!app.startup(), "no start window in between");
         QCOMPARE(ui::from_fs_path(*window->session().package_path()), example_->package);
         QCOMPARE(ui::pref_text(app.prefs(), "last_project_path"), example_->package);
         window->close();

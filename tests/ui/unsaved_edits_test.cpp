@@ -133,6 +133,8 @@ class UnsavedEditsTest : public QObject {
             QVERIFY(window->windowTitle().contains("[*]"));
             window->session().discard_unsaved_edits();
         }
+        // The next row packs the example to the same place.
+        QVERIFY(QDir(example_->package).removeRecursively());
     }
 
     void editsKeepLineEndsAndByteOrderMark_data() {
