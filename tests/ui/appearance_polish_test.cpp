@@ -107,6 +107,8 @@ class AppearancePolishTest : public QObject {
         QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(answers.titles(), (QStringList{"Open Project File (.moxalproj)",
                                                 "Open Project Folder (.moxalproj)"}));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(closed.count(), 1);
         QVERIFY(!window.isVisible());

@@ -18,6 +18,7 @@
 //       panel mid-conversion), "failed" and "succeeded" (the dialog after a
 //       conversion), "readonly" (PAGE given in $MOXAL_PROBE_PAGE is not UTF-8).
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLabel>

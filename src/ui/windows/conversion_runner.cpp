@@ -30,6 +30,18 @@ class ForwardingLogger : public Logger {
     std::string last_message_;
 };
 
+// Hands the control to converters that take one (steps and cancel reach the
+// pipeline), and converts without it otherwise.
+template <typename Converter>
+bool convert_with(Converter& converter, const session::ConversionPlan& plan,
+                  ConversionControl& control) {
+    if constexpr (requires { converter.convert(plan.project, plan.manifest_path, &control); }) {
+        return converter.convert(plan.project, plan.manifest_path, &control);
+    } else {
+        return converter.convert(plan.project, plan.manifest_path);
+    }
+}
+
 // Converts a copy of the template, so that the window may go on editing,
 // or open another project, while the conversion runs.
 bool run_converter(const session::ConversionPlan& plan, Logger& logger,
@@ -40,7 +52,7 @@ bool run_converter(const session::ConversionPlan& plan, Logger& logger,
         throw ConversionCancelled();
     }
     ThemeConverter converter(&logger);
-    return converter.convert(copy.project, copy.manifest_path);
+    return convert_with(converter, copy, control);
 }
 
 }  // namespace
