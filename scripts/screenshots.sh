@@ -92,9 +92,8 @@ shoot_main() {  # output-name theme
 shoot_main main-light light
 shoot_main main-dark dark
 
-# The main window's states: a project whose template folder is missing, a
-# conversion under way with its log, the dialogs after a failed and after a
-# finished conversion, and a file shown read-only because it is not UTF-8.
+# The main window's states: a project whose template folder is missing and a
+# file shown read-only because it is not UTF-8.
 states="$work/states"
 mkdir -p "$states"
 state_project() {  # folder-name generator input-path
@@ -110,18 +109,7 @@ json.dump(record, open(sys.argv[1], "w"), indent=2)
 PY
 }
 state_project missing hugo /nonexistent/moxal-template
-state_project converting hugo input
-state_project failed gatsby input
-state_project succeeded hugo input
 state_project readonly hugo input
-# Enough static files that the conversion is still running when shot.
-python3 - "$states/converting.moxalproj/input/assets/media" <<'PY'
-import os, sys
-os.makedirs(sys.argv[1], exist_ok=True)
-for i in range(40):
-    with open(os.path.join(sys.argv[1], f"clip-{i:02d}.bin"), "wb") as f:
-        f.write(os.urandom(1024 * 1024))
-PY
 printf '<p>caf\xe9 cr\xe8me</p>\n' > "$states/readonly.moxalproj/input/legacy-latin1.html"
 shoot_state() {  # output-name theme state project
     local home="$work/home-$1"
@@ -132,9 +120,6 @@ shoot_state() {  # output-name theme state project
 }
 shoot_state state-empty-light light empty missing
 shoot_state state-empty-dark dark empty missing
-shoot_state state-converting-light light converting converting
-shoot_state state-failed-light light failed failed
-shoot_state state-succeeded-dark dark succeeded succeeded
 shoot_state state-readonly-light light readonly readonly
 
 # The preferences window's three pages (its style is light in both
