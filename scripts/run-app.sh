@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the desktop app (`make run`). Whenever the bundled example has no
-# package yet, it is packed into ~/.moxal/examples/moxal-demo.moxalproj and put
+# package yet, it is packed into ~/Moxal Examples/moxal-demo.moxalproj and put
 # first on the recent-project list, so that the start window offers it.
 # Without the desktop app built, shows the command-line tool's help instead.
 set -euo pipefail
@@ -14,7 +14,9 @@ if [ ! -x "$app" ]; then
 fi
 
 example="$root/examples/moxal-demo"
-package="$HOME/.moxal/examples/moxal-demo.moxalproj"
+# Beside the user's own files, where the Open dialog (which starts in the
+# home folder and hides dot folders) shows it.
+package="$HOME/Moxal Examples/moxal-demo.moxalproj"
 if [ -d "$example" ] && [ -x "$pack" ] && [ ! -e "$package" ]; then
     staging="$(mktemp -d)"
     # Themes converted from the example land in its output folder; the
@@ -22,6 +24,7 @@ if [ -d "$example" ] && [ -x "$pack" ] && [ ! -e "$package" ]; then
     cp -r "$example" "$staging/moxal-demo"
     rm -rf "$staging/moxal-demo/output"
     mkdir -p "$staging/moxal-demo/output"
+    mkdir -p "$(dirname "$package")"
     "$pack" "$staging/moxal-demo" "$package"
     rm -rf "$staging"
     python3 - "$HOME/.moxal/prefs.json" "$package" <<'PY'

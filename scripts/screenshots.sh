@@ -92,6 +92,36 @@ shoot_main() {  # output-name theme
 shoot_main main-light light
 shoot_main main-dark dark
 
+# The main window's states: a project whose template folder is missing and a
+# file shown read-only because it is not UTF-8.
+states="$work/states"
+mkdir -p "$states"
+state_project() {  # folder-name generator input-path
+    local dir="$states/$1.moxalproj"
+    cp -r "$root/examples/moxal-demo" "$dir"
+    rm -rf "$dir/output"
+    python3 - "$dir/project.json" "$2" "$3" <<'PY'
+import json, sys
+record = json.load(open(sys.argv[1]))
+record["generatorType"] = sys.argv[2]
+record["inputPath"] = sys.argv[3]
+json.dump(record, open(sys.argv[1], "w"), indent=2)
+PY
+}
+state_project missing hugo /nonexistent/moxal-template
+state_project readonly hugo input
+printf '<p>caf\xe9 cr\xe8me</p>\n' > "$states/readonly.moxalproj/input/legacy-latin1.html"
+shoot_state() {  # output-name theme state project
+    local home="$work/home-$1"
+    write_prefs "$home" "$2" no
+    HOME="$home" MOXAL_PROBE_PAGE=legacy-latin1.html xvfb-run -a -s "-screen 0 1280x800x24" \
+        "$probe" state "$3" "$states/$4.moxalproj" "$out/$1.png"
+    echo "wrote $out/$1.png"
+}
+shoot_state state-empty-light light empty missing
+shoot_state state-empty-dark dark empty missing
+shoot_state state-readonly-light light readonly readonly
+
 # The preferences window's three pages (its style is light in both
 # appearances) and the update dialog, ordinary and required.
 for tool in moxal-preferences-probe moxal-update-dialog-probe; do

@@ -1,5 +1,8 @@
-// The desktop program's entry point; command-line arguments go to Qt only.
+// The desktop program's entry point. Qt takes its own options from the
+// command line; what remains may name one project package or folder to open
+// (`moxal FILE`, as the desktop entry passes a double-clicked file).
 #include <QApplication>
+#include <QStringList>
 
 #include "app/moxal_application.h"
 
@@ -7,7 +10,8 @@ int main(int argc, char** argv) {
     QApplication qt_app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("moxal"));
     QApplication::setApplicationDisplayName(QStringLiteral("Moxal"));
+    const QStringList arguments = QApplication::arguments();
     moxal::MoxalApplication app(&qt_app);
-    app.run();
+    app.run(arguments.size() > 1 ? arguments.at(1) : QString());
     return QApplication::exec();
 }

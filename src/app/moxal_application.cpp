@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 
 #include "app/main_window_factory.h"
@@ -78,7 +79,12 @@ void MoxalApplication::_on_update_available(const UpdateInfo& info) {
     dialog->show();
 }
 
-void MoxalApplication::run() {
+void MoxalApplication::run(const QString& project) {
+    if (!project.isEmpty()) {
+        // A damaged package or a missing path is reported by the main window.
+        _launch_main_window(QFileInfo(project).absoluteFilePath());
+        return;
+    }
     startup_ = std::make_unique<ui::StartupWindow>(this, prefs_.get());
     connect(startup_.get(), &ui::StartupWindow::projectSelected, this,
             &MoxalApplication::_launch_main_window);
@@ -88,16 +94,7 @@ void MoxalApplication::run() {
 }
 
 void MoxalApplication::_launch_main_window(const QString& path) {
-    if (!path.isEmpty()) {
-        try {
-            // The main window reads the project back from the store, so it
-            // must be recorded before the window is built.
-            prefs_->add_recent_project(path);
-        } catch (const std::exception& error) {
-            logger_->logError(std::string("Could not record the project: ") + error.what());
-        }
-    }
-    window_.reset(create_main_window(*this, *logger_, *analytics_));
+    window_.reset(create_main_window(*this, *logger_, *analytics_, path));
     window_->show();
     if (startup_) {
         startup_->close();

@@ -32,10 +32,11 @@ class MoxalApplication : public QObject, public ui::ApplicationContext {
     explicit MoxalApplication(QApplication* qt_app);
     ~MoxalApplication() override;
 
-    // Shows the start window.
-    void run();
-    // Records the project, builds and shows the main window, closes the
-    // start window.
+    // Shows the start window; with a path (the command line's) that names a
+    // project package or folder, opens it in the main window instead.
+    void run(const QString& project = QString());
+    // Builds and shows the main window on the project, closes the start
+    // window. The main window records the project once it has opened it.
     void _launch_main_window(const QString& path);
     // Quits when the start window closed without a main window to go on.
     void _on_startup_closed();

@@ -114,7 +114,8 @@ class MainWindowAssemblyTest : public QObject {
         QCOMPARE(splitter->widget(2)->objectName(), QString("MainInspectorPanel"));
         QCOMPARE(splitter->handleWidth(), 1);
         QVERIFY(!splitter->childrenCollapsible());
-        QCOMPARE(window->windowTitle(), QString("Moxal"));
+        // "[*]" is where the unsaved marker goes; it is not shown.
+        QCOMPARE(window->windowTitle(), QString("Moxal[*]"));
     }
 
     void sixToolbarButtons() {
@@ -179,6 +180,10 @@ class MainWindowAssemblyTest : public QObject {
                                  << "";
         QTest::newRow("clear") << "Clear Recent Projects"
                                << "";
+        QTest::newRow("template folder") << "Choose Template Folder\u2026"
+                                         << "";
+        QTest::newRow("conversion log") << "Conversion Log"
+                                        << "Ctrl+L";
     }
 
     void menusWithApplicationWideShortcuts() {
@@ -189,7 +194,7 @@ class MainWindowAssemblyTest : public QObject {
         for (QAction* top : menu_bar(window)->actions()) {
             titles << top->text();
         }
-        QCOMPARE(titles, (QStringList{"Moxal", "File", "Project"}));
+        QCOMPARE(titles, (QStringList{"Moxal", "File", "Project", "View"}));
         QAction* action = find_entry(window, entry);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence(shortcut));

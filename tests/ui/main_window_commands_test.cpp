@@ -55,14 +55,14 @@ class MainWindowCommandsTest : public QObject {
         window->open_project_folder(example_->folder);
         MessageBoxAnswer answer("OK");
         window->onConvertTheme();
-        QVERIFY(answer.answered());
-        QCOMPARE(answer.title(), QString("Conversion Complete"));
-        QCOMPARE(answer.text(),
-                 QString("Conversion finished successfully.\nYour theme output is ready."));
-        QCOMPARE(status(window), QString("Conversion finished successfully."));
-
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 20000);
         // "output" does not exist in the copy, so it resolves beside the project.
         const QString theme = QFileInfo(example_->folder).absolutePath() + "/output/moxal-demo";
+        QCOMPARE(answer.title(), QString("Conversion Complete"));
+        QCOMPARE(answer.text(),
+                 "Conversion finished successfully.\nYour theme output is ready.\n\n" + theme);
+        QCOMPARE(status(window), "Conversion finished successfully. Theme folder: " + theme);
+
         for (const char* file : {"theme.toml", "layouts/baseof.html", "layouts/home.html",
                                  "layouts/blog/section.html", "static/assets/css/site.css"}) {
             QVERIFY2(QFileInfo::exists(theme + "/" + file), file);
@@ -87,9 +87,14 @@ class MainWindowCommandsTest : public QObject {
         WindowUnderTest window(*context_);
         window->open_project_folder(example_->folder);
         QFile::remove(example_->folder + "/input/index.html");
+        MessageBoxAnswer answer("OK");
         window->onConvertTheme();
-        QCOMPARE(status(window), QString("Conversion failed."));
-        QVERIFY(!window.logger.text().empty());  // the reason goes to the log
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 20000);
+        QCOMPARE(answer.title(), QString("Conversion Failed"));
+        QVERIFY2(status(window).startsWith("Conversion failed: "), qPrintable(status(window)));
+        QVERIFY2(answer.text().contains(status(window).mid(QString("Conversion failed: ").size())),
+                 "the dialog gives the reason");
+        QVERIFY(!window.logger.text().empty());  // the reason goes to the log too
     }
 
     void clearRecentAsksFirst() {

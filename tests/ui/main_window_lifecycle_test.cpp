@@ -236,9 +236,9 @@ class MainWindowLifecycleTest : public QObject {
     void newProjectCreatesAPackageAndOpensIt() {
         context_->prefs()->set("default_engine", "hugo");
         WindowUnderTest window(*context_);
-        DialogAnswers answers({choose_file(dir_.path() + "/Fresh.txt")});
+        DialogAnswers answers({choose_file(dir_.path() + "/Fresh.txt"), cancel()});
         window->onNewProject();
-        QCOMPARE(answers.titles(), QStringList{"Create New Project"});
+        QCOMPARE(answers.titles(), (QStringList{"Create New Project", "Choose Template Folder"}));
         const QString target = dir_.path() + "/Fresh.moxalproj";
         QVERIFY(package::is_moxalproj_package(ui::to_fs_path(target)));
         QCOMPARE(status(window), "Loaded project: " + target);

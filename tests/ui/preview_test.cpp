@@ -82,12 +82,9 @@ class PreviewTest : public QObject {
         // The hidden preview tab gets the first file's text too.
         QCOMPARE(panel_->preview_editor()->toPlainText(), QString("<p>a</p>\n<p>b</p>\n"));
 
+        // The file's first line end is its style: the edit keeps CRLF.
         type_at_end(panel_->source_editor(), "<i>");
-#ifdef Q_OS_WIN
         QCOMPARE(read_bytes(path), QByteArray("<p>a</p>\r\n<p>b</p>\r\n<i>"));
-#else
-        QCOMPARE(read_bytes(path), QByteArray("<p>a</p>\n<p>b</p>\n<i>"));
-#endif
     }
 
     void write_back_keeps_the_characters_of_the_file() {

@@ -352,15 +352,16 @@ class StartupWindowTest : public QObject {
         QString start_dir;
         QStringList filters;
         DialogAnswers answers({[&](QFileDialog* dialog) {
-            start_dir = dialog->directory().absolutePath();
-            filters = dialog->nameFilters();
-            if (!typed.isEmpty()) {
-                dialog->selectFile(save_dir + "/" + typed);
-            }
-            static_cast<QDialog*>(dialog)->accept();
-        }});
+                                   start_dir = dialog->directory().absolutePath();
+                                   filters = dialog->nameFilters();
+                                   if (!typed.isEmpty()) {
+                                       dialog->selectFile(save_dir + "/" + typed);
+                                   }
+                                   static_cast<QDialog*>(dialog)->accept();
+                               },
+                               cancel()});
         window.new_project_button()->click();
-        QCOMPARE(answers.titles(), QStringList{"Create New Project"});
+        QCOMPARE(answers.titles(), (QStringList{"Create New Project", "Choose Template Folder"}));
         QCOMPARE(start_dir, save_dir);
         QCOMPARE(filters, QStringList{"Moxal Project (*.moxalproj)"});
 

@@ -41,24 +41,34 @@ ProjectSession::~ProjectSession() {
 }
 
 std::optional<ProjectSource> ProjectSession::resolve_source(const fs::path& path) {
+    return resolve_source_checked(path).source;
+}
+
+ResolvedSource ProjectSession::resolve_source_checked(const fs::path& path) {
+    ResolvedSource resolved;
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec) || !_resolve_project_path(path)) {
-        return std::nullopt;
+        return resolved;
     }
     if (fs::is_directory(path, ec)) {
-        return ProjectSource{without_trailing_separator(path), std::nullopt, std::nullopt};
+        resolved.source =
+            ProjectSource{without_trailing_separator(path), std::nullopt, std::nullopt};
+        return resolved;
     }
     fs::path working;
     try {
         working = fs_utils::make_temp_dir(fs::temp_directory_path(), "moxalproj_");
         package::unpack_moxalproj_package(path, working);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (!working.empty()) {
             remove_quietly(working);
         }
-        return std::nullopt;
+        resolved.damaged = true;
+        resolved.error = error.what();
+        return resolved;
     }
-    return ProjectSource{working, path, working};
+    resolved.source = ProjectSource{working, path, working};
+    return resolved;
 }
 
 LoadStatus ProjectSession::open(const fs::path& path) {
@@ -83,6 +93,22 @@ LoadStatus ProjectSession::load(const ProjectSource& source) {
         }
         return LoadStatus::ProjectJsonMissing;
     }
+    Json record;
+    try {
+        record = read_json_file(folder / "project.json");
+    } catch (const std::exception&) {
+        record = nullptr;
+    }
+    if (!record.is_object() && !record.is_null()) {
+        record = nullptr;
+    }
+    if (record.is_null() && fs::file_size(folder / "project.json", ec) > 0) {
+        // Loading it as an empty record would overwrite it at the next save.
+        if (source.working_dir) {
+            remove_quietly(*source.working_dir);
+        }
+        return LoadStatus::ProjectJsonDamaged;
+    }
     const bool same_working = working_dir_ && *working_dir_ == folder;
     if (working_dir_ && !same_working) {
         remove_working_folder();
@@ -91,9 +117,14 @@ LoadStatus ProjectSession::load(const ProjectSource& source) {
         working_dir_ = source.working_dir;
     }
     project_dir_ = folder;
-    project_data_ = read_json_object_or_empty(folder / "project.json");
+    const bool same_project = project_dir_ == folder && package_path_ == source.package_path;
+    project_data_ = record.is_object() ? std::move(record) : Json::object();
     package_path_ = source.package_path;
     selected_.reset();
+    if (!same_project) {
+        unsaved_edits_ = false;
+    }
+    create_packaged_input_folder();
     load_manifest(folder, input_path());
     return LoadStatus::Loaded;
 }
@@ -112,6 +143,38 @@ void ProjectSession::load_manifest(const fs::path& folder, const fs::path& input
     }
     model_.load_manifest(manifest_path, std::move(manifest));
     model_.set_input_root(root);
+}
+
+void ProjectSession::create_packaged_input_folder() {
+    if (!is_working_copy()) {
+        return;
+    }
+    const fs::path input = input_path();
+    std::error_code ec;
+    const fs::path relative = input.lexically_relative(*project_dir_);
+    if (relative.empty() || *relative.begin() == ".." || fs::exists(input, ec)) {
+        return;
+    }
+    fs::create_directories(input, ec);
+}
+
+bool ProjectSession::source_folder_missing() const {
+    if (!project_dir_) {
+        return false;
+    }
+    std::error_code ec;
+    const auto& root = model_.input_root();
+    return !root || !fs::is_directory(*root, ec);
+}
+
+bool ProjectSession::contains_item(const fs::path& item) const {
+    const auto& root = model_.input_root();
+    if (!project_dir_ || !root || source_folder_missing() || item.empty()) {
+        return false;
+    }
+    const fs::path base = fs::absolute(*root).lexically_normal();
+    const fs::path relative = fs::absolute(item).lexically_normal().lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 fs::path ProjectSession::project_json_path() const {
@@ -166,6 +229,9 @@ fs::path ProjectSession::recent_path() const {
 }
 
 assignment::ItemSelection ProjectSession::select_item(const fs::path& item, bool is_folder) {
+    if (!contains_item(item)) {
+        return model_.select_item(fs::path(), is_folder);
+    }
     assignment::ItemSelection view = model_.select_item(item, is_folder);
     if (!view.display_path.empty()) {
         selected_.emplace(model_._rel_path_for_manifest(item), is_folder);

@@ -28,7 +28,16 @@ struct ProjectSource {
     std::optional<fs::path> working_dir;
 };
 
-enum class LoadStatus { Loaded, NotAProject, ProjectJsonMissing };
+enum class LoadStatus { Loaded, NotAProject, ProjectJsonMissing, ProjectJsonDamaged };
+
+// A path resolved to a project source, or why it is none. `damaged` is set
+// for a file that looks like a package but cannot be unpacked; `error` then
+// holds the reason.
+struct ResolvedSource {
+    std::optional<ProjectSource> source;
+    bool damaged = false;
+    std::string error;
+};
 
 // What Convert hands to the converter, or the message that stops it.
 struct ConversionPlan {
@@ -57,11 +66,15 @@ class ProjectSession {
     // other path, for a missing one and for a package that fails to unpack.
     // The current project is not touched.
     static std::optional<ProjectSource> resolve_source(const fs::path& path);
+    // The same, saying why a package was refused.
+    static ResolvedSource resolve_source_checked(const fs::path& path);
 
-    // Loads the source. When its folder holds no project.json the current
-    // project stays as it was and a freshly unpacked working folder is
-    // removed; otherwise the previous working folder is removed (unless it is
-    // the folder being loaded again).
+    // Loads the source. When its folder holds no project.json, or one that
+    // cannot be read as a JSON object, the current project stays as it was
+    // and a freshly unpacked working folder is removed; otherwise the
+    // previous working folder is removed (unless it is the folder being
+    // loaded again). A package whose template folder lies inside it gets
+    // that folder created when it is missing: empty folders are not packed.
     LoadStatus load(const ProjectSource& source);
     // resolve_source, then load.
     LoadStatus open(const fs::path& path);
@@ -75,6 +88,12 @@ class ProjectSession {
     const std::optional<fs::path>& package_path() const { return package_path_; }
     const std::optional<fs::path>& working_dir() const { return working_dir_; }
     const std::optional<fs::path>& source_root() const { return model_.input_root(); }
+    // True while a project is loaded whose template folder does not exist:
+    // nothing may then be listed, edited or mapped.
+    bool source_folder_missing() const;
+    // True when `item` is the source root or lies inside it (lexically,
+    // after making both absolute). False without a usable source root.
+    bool contains_item(const fs::path& item) const;
     // The record's "name", else the folder's stem, else its name; trimmed.
     std::string project_name() const;
     // "inputPath" / "outputPath" as stored (the folder when absent), trimmed.
@@ -89,7 +108,8 @@ class ProjectSession {
     const assignment::AssignmentModel& assignments() const { return model_; }
 
     // Remembers the item for a later reselect and returns what the inspector
-    // shows for it.
+    // shows for it. An item outside the source root gets the empty selection
+    // and is not remembered: it can never be mapped.
     assignment::ItemSelection select_item(const fs::path& item, bool is_folder);
     // The remembered item again (after the engine changed); nothing when no
     // item was selected since the project loaded.
@@ -99,7 +119,16 @@ class ProjectSession {
     // package. False (silently) when the file cannot be written.
     bool save_project_json();
     // Rewrites the bound package from the project folder. Failures give false.
+    // A successful write clears the unsaved source edits.
     bool autosave_package_if_bound();
+
+    // A file of the project folder was changed by the source editor. With a
+    // bound package the change is unsaved until the package is written.
+    void note_source_edit();
+    // True when edited files have not yet reached the bound package.
+    bool has_unsaved_edits() const { return unsaved_edits_; }
+    // Forgets the unsaved edits (the user chose to discard them).
+    void discard_unsaved_edits() { unsaved_edits_ = false; }
     // Writes the project as a package at `target` and binds to it. The
     // message on failure: "Cannot save: a folder exists at ..." or "Could not
     // save project package: ...".
@@ -131,6 +160,7 @@ class ProjectSession {
 
     std::string raw_path_value(std::string_view key) const;
     void load_manifest(const fs::path& folder, const fs::path& input);
+    void create_packaged_input_folder();
     std::optional<fs::path> rename_folder(const std::string& name, RenameResult& result);
 
     std::optional<fs::path> project_dir_;
@@ -141,6 +171,7 @@ class ProjectSession {
     std::optional<std::pair<std::string, bool>> selected_;  // manifest path, folder flag
     std::function<void()> on_manifest_saved_;
     int package_writes_ = 0;
+    bool unsaved_edits_ = false;
 };
 
 // The folder name a project is renamed to: the name trimmed, "/" and "\"

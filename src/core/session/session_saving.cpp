@@ -44,7 +44,14 @@ bool ProjectSession::autosave_package_if_bound() {
         return false;
     }
     ++package_writes_;
+    unsaved_edits_ = false;
     return true;
+}
+
+void ProjectSession::note_source_edit() {
+    if (package_path_) {
+        unsaved_edits_ = true;
+    }
 }
 
 std::optional<std::string> ProjectSession::write_project_package(const fs::path& target) {
@@ -62,6 +69,7 @@ std::optional<std::string> ProjectSession::write_project_package(const fs::path&
     }
     ++package_writes_;
     package_path_ = target;
+    unsaved_edits_ = false;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "ui/resources/resource_paths.h"
+#include "ui/theme/tinted_icon_engine.h"
 
 namespace moxal::ui {
 
@@ -43,7 +44,9 @@ QIcon MoxalFileIconProvider::icon(const QFileInfo& info) const {
             return folder;
         }
     }
-    return QFileIconProvider::icon(info);
+    QIcon icon = QFileIconProvider::icon(info);
+    // The platform's file icons are drawn for light backgrounds.
+    return dark_ ? TintedIconEngine::tinted(icon, QColor(DARK_FILE_ICON_COLOR)) : icon;
 }
 
 }  // namespace moxal::ui

@@ -1,5 +1,6 @@
 // Icons of the project tree: folders get the program's own folder icon in the
-// current appearance, everything else the platform's standard icon.
+// current appearance, everything else the platform's standard icon (tinted
+// light in the dark appearance, like the rest of the window's icons).
 #pragma once
 
 #include <QFileIconProvider>
@@ -11,6 +12,8 @@ namespace moxal::ui {
 
 class MoxalFileIconProvider : public QFileIconProvider {
   public:
+    static constexpr const char* DARK_FILE_ICON_COLOR = "#C7CBD0";
+
     // `icon_dir` holds "folder_dark.svg" and "folder_light.svg"; by default
     // the UI's compiled-in icon folder.
     explicit MoxalFileIconProvider(bool dark = false, QString icon_dir = QString());

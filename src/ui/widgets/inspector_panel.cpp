@@ -2,6 +2,8 @@
 // visibility and the summary are in inspector_panel_state.cpp.
 #include "ui/widgets/inspector_panel.h"
 
+#include <QEvent>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -205,6 +207,13 @@ void InspectorPanel::_apply_local_styles() {
     summary_body_->setStyleSheet("border: none; background: transparent;");
     mapping_label_->setStyleSheet(QString("%1 color: %2;").arg(kSectionLabelStyle, text_color));
     mapping_box_->setStyleSheet(QString("QComboBox { color: %1; }").arg(text_color));
+}
+
+void InspectorPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        _apply_local_styles();
+    }
 }
 
 void InspectorPanel::resizeEvent(QResizeEvent* event) {

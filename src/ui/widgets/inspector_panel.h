@@ -89,6 +89,9 @@ class InspectorPanel : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A theme switch changes the palette: the colours set on single widgets
+    // follow it at once.
+    void changeEvent(QEvent* event) override;
 
   private:
     void build_ui();

@@ -1,5 +1,7 @@
 #include "ui/widgets/junk_filter_proxy_model.h"
 
+#include "core/session/natural_order.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -145,6 +147,19 @@ bool JunkFilterProxyModel::is_root_or_above(const QString& path) const {
         return false;
     }
     return path == root_path_ || is_inside(root_path_, path);
+}
+
+bool JunkFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const auto* model = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!model) {
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+    const bool left_dir = model->isDir(left);
+    if (left_dir != model->isDir(right)) {
+        return left_dir;
+    }
+    return session::natural_less(model->fileName(left).toStdString(),
+                                 model->fileName(right).toStdString());
 }
 
 }  // namespace moxal::ui

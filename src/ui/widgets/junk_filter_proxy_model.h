@@ -2,7 +2,8 @@
 // build output ...) and stray system files, keeps only the paths in the
 // allowed list when one is set, and applies the sidebar's filter text. A
 // folder stays visible while one of its already loaded children does, so a
-// filter never makes the file-system model read a folder.
+// filter never makes the file-system model read a folder. Names are sorted
+// naturally.
 #pragma once
 
 #include <QSortFilterProxyModel>
@@ -39,6 +40,8 @@ class JunkFilterProxyModel : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+    // Folders before files, then names in natural order ("p2" before "p10").
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
     bool accepts_index(const QFileSystemModel* model, const QModelIndex& index) const;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
@@ -20,30 +21,11 @@ namespace {
 
 constexpr int kDefaultPointSize = 13;
 
-// The text of a file's bytes. A byte-order mark stays in the text, so that
-// writing it back keeps it; line ends become "\n".
-struct DecodedText {
-    QString text;
-    bool valid_utf8 = true;
-};
-
-DecodedText decode_utf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    DecodedText decoded{decoder.decode(bytes), true};
-    decoded.valid_utf8 = !decoder.hasError();
-    decoded.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    decoded.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return decoded;
-}
-
 // The editor's text exactly as typed: blocks joined by "\n", no-break spaces
 // kept (toPlainText would turn them into plain spaces).
 QString editor_text(const QPlainTextEdit* editor) {
     QString text = editor->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-#ifdef Q_OS_WIN
-    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-#endif
     return text;
 }
 
@@ -99,9 +81,14 @@ PreviewPanel::PreviewPanel(Preferences* prefs, QWidget* parent) : QWidget(parent
     tabs_->addTab(preview_editor_, "Preview");
     tabs_->setTabVisible(1, false);
 
+    notice_ = new QLabel(this);
+    notice_->setObjectName("EditorNotice");
+    notice_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
+    layout->addWidget(notice_);
     layout->addWidget(tabs_);
 
     source_highlighter_ = new HtmlHighlighter(source_editor_->document(), "dark");
@@ -120,6 +107,7 @@ PreviewPanel::PreviewPanel(Preferences* prefs, QWidget* parent) : QWidget(parent
 
 void PreviewPanel::load_file(const QString& path) {
     const QFileInfo info(path);
+    format_ = session::TextFileFormat{};
     if (!info.isFile()) {
         current_file_.clear();
         write_protected_ = false;
@@ -140,38 +128,59 @@ void PreviewPanel::load_file(const QString& path) {
         set_editor_text(QString());
         return;
     }
-    const DecodedText decoded = decode_utf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    const session::DecodedTextFile decoded =
+        session::decode_text_file(std::string_view(bytes.constData(), size_t(bytes.size())));
     current_file_ = path;
+    format_ = decoded.format;
     // Writing back text with replacement characters would destroy the
     // undecodable bytes: such a file is shown read-only.
     write_protected_ = !decoded.valid_utf8;
-    set_editor_text(decoded.text);
+    const QString text =
+        decoded.valid_utf8
+            ? QString::fromUtf8(decoded.text.data(), qsizetype(decoded.text.size()))
+            : QString::fromUtf8(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    set_editor_text(text);
     if (preview_editor_->toPlainText().trimmed().isEmpty()) {
-        preview_editor_->setPlainText(decoded.text);
+        preview_editor_->setPlainText(text);
     }
 }
 
 void PreviewPanel::set_editor_text(const QString& text) {
     loading_ = true;
-    const bool read_only = write_protected_ && !is_image_path(current_file_);
-    source_editor_->setReadOnly(read_only);
+    update_read_only();
     source_editor_->setPlainText(text);
     source_editor_->set_line_highlight_color(source_editor_->line_highlight_color());
     loading_ = false;
+}
+
+void PreviewPanel::update_read_only() {
+    const bool not_utf8 = write_protected_ && !is_image_path(current_file_);
+    source_editor_->setReadOnly(not_utf8 || !editing_enabled_);
+    notice_->setText(not_utf8 ? QString::fromLatin1(NOT_UTF8_NOTICE) : QString());
+    notice_->setVisible(not_utf8);
+}
+
+void PreviewPanel::set_editing_enabled(bool enabled) {
+    editing_enabled_ = enabled;
+    update_read_only();
 }
 
 void PreviewPanel::_on_source_text_changed() {
     if (loading_ || current_file_.isEmpty() || write_protected_) {
         return;
     }
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    const QByteArray bytes = encoder.encode(editor_text(source_editor_));
+    const QByteArray utf8 = editor_text(source_editor_).toUtf8();
+    const std::string bytes =
+        session::encode_text_file(std::string_view(utf8.constData(), size_t(utf8.size())), format_);
     try {
-        replace_file(current_file_, bytes);
-    } catch (const std::exception&) {
-        // A failed write is ignored: the editor keeps the text, the file
-        // stays as it was.
+        replace_file(current_file_, QByteArray::fromStdString(bytes));
+    } catch (const std::exception& error) {
+        // The editor keeps the text, the file stays as it was.
+        emit sourceWriteFailed(current_file_, QString::fromUtf8(error.what()));
+        return;
     }
+    emit sourceEdited(current_file_);
 }
 
 void PreviewPanel::set_editor_font(const QString& family, int point_size) {
@@ -186,7 +195,17 @@ void PreviewPanel::set_editor_font(const QString& family, int point_size) {
 }
 
 void PreviewPanel::apply_font(const QFont& font) {
+    // The application's style sheet sets a font on every widget and is
+    // applied anew on each theme switch; a sheet of the editor's own keeps
+    // its family and size through that.
+    QString sheet = QStringLiteral("font-size: %1pt;").arg(font.pointSize());
+    if (!font.family().isEmpty()) {
+        QString family = font.family();
+        family.remove(QLatin1Char('"'));
+        sheet += QStringLiteral(" font-family: \"%1\";").arg(family);
+    }
     for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(source_editor_), preview_editor_}) {
+        editor->setStyleSheet(sheet);
         editor->setFont(font);
         editor->document()->setDefaultFont(font);
     }

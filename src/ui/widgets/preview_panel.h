@@ -1,12 +1,17 @@
 // The main window's centre panel: the "SOURCE" tab edits the file selected
 // in the sidebar and writes every change straight back to it (atomically).
 // Images are not shown, and a file that is not valid UTF-8 is shown read-only
-// and never written, since saving the decoded text would replace its bytes.
+// (with a notice saying so) and never written, since saving the decoded text
+// would replace its bytes. A written file keeps its line ends and its
+// byte-order mark.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
+#include "core/session/text_file_format.h"
+
+class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 
@@ -33,6 +38,10 @@ class PreviewPanel : public QWidget {
     void set_editor_font(const QString& family, int point_size = 0);
     // Switches both highlighters and the current-line colour.
     void set_dark_mode(bool dark);
+    // While false the editor takes no typing (a conversion reads the files).
+    void set_editing_enabled(bool enabled);
+
+    static constexpr const char* NOT_UTF8_NOTICE = "Not UTF-8: shown read-only";
 
     // The file whose text is in the source editor ("" when none).
     QString current_file() const { return current_file_; }
@@ -44,21 +53,33 @@ class PreviewPanel : public QWidget {
     QPlainTextEdit* preview_editor() const { return preview_editor_; }
     QTabWidget* tabs() const { return tabs_; }
     HtmlHighlighter* source_highlighter() const { return source_highlighter_; }
+    // The line above the editor saying why a file is read-only.
+    QLabel* notice() const { return notice_; }
+
+  signals:
+    // The text of `path` was written after an edit.
+    void sourceEdited(const QString& path);
+    // Writing `path` failed; the editor keeps the text.
+    void sourceWriteFailed(const QString& path, const QString& reason);
 
   private:
     void _apply_line_highlight(bool dark);
     void apply_font(const QFont& font);
     void set_editor_text(const QString& text);
     void _on_source_text_changed();
+    void update_read_only();
 
     CodeEditor* source_editor_ = nullptr;
     QPlainTextEdit* preview_editor_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     HtmlHighlighter* source_highlighter_ = nullptr;
     HtmlHighlighter* preview_highlighter_ = nullptr;
+    QLabel* notice_ = nullptr;
     QString current_file_;
+    session::TextFileFormat format_;
     bool loading_ = false;
     bool write_protected_ = false;
+    bool editing_enabled_ = true;
 };
 
 }  // namespace moxal::ui

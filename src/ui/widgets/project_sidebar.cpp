@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -110,7 +112,28 @@ void ProjectSidebar::build_ui() {
 
     tree_ = new QTreeView(this);
     tree_->setObjectName("ProjectFileTree");
-    layout->addWidget(tree_, 1);
+
+    // Shown instead of the tree while the project has no template folder.
+    empty_state_ = new QWidget(this);
+    empty_state_->setObjectName("SidebarEmptyState");
+    auto* empty_layout = new QVBoxLayout(empty_state_);
+    empty_layout->setContentsMargins(6, 24, 6, 6);
+    auto* empty_label = new QLabel("No template folder", empty_state_);
+    empty_label->setObjectName("SidebarEmptyLabel");
+    empty_label->setAlignment(Qt::AlignCenter);
+    choose_folder_button_ =
+        new QPushButton(QString::fromUtf8("Choose Template Folder\u2026"), empty_state_);
+    choose_folder_button_->setObjectName("ChooseTemplateFolderButton");
+    connect(choose_folder_button_, &QPushButton::clicked, this,
+            &ProjectSidebar::chooseTemplateFolderRequested);
+    empty_layout->addWidget(empty_label);
+    empty_layout->addWidget(choose_folder_button_, 0, Qt::AlignHCenter);
+    empty_layout->addStretch(1);
+
+    tree_stack_ = new QStackedWidget(this);
+    tree_stack_->addWidget(tree_);
+    tree_stack_->addWidget(empty_state_);
+    layout->addWidget(tree_stack_, 1);
 }
 
 void ProjectSidebar::build_tree() {
@@ -122,6 +145,8 @@ void ProjectSidebar::build_tree() {
 
     proxy_ = new JunkFilterProxyModel(this);
     proxy_->setSourceModel(model_);
+    proxy_->setDynamicSortFilter(true);
+    proxy_->sort(0, Qt::AscendingOrder);
 
     tree_->setHeaderHidden(true);
     tree_->setAnimated(true);
@@ -130,6 +155,8 @@ void ProjectSidebar::build_tree() {
     tree_->setFocusPolicy(Qt::StrongFocus);
     tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tree_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Long names keep their start and their suffix.
+    tree_->setTextElideMode(Qt::ElideMiddle);
 }
 
 // The tree shows nothing until a project is set: it gets its model then.
@@ -165,8 +192,34 @@ void ProjectSidebar::set_project_context(const QString& project_dir, const QStri
     const QString input = expand_home(input_dir);
     project_dir_ = project_path;
     input_dir_ = input.isEmpty() ? QString() : QDir::cleanPath(QDir(project_path).filePath(input));
-    root_tree_at(input_dir_.isEmpty() ? project_dir_ : input_dir_);
+    const QString root = input_dir_.isEmpty() ? project_dir_ : input_dir_;
+    if (!QFileInfo(root).isDir()) {
+        // Rooting the tree at a missing folder would show the file system's
+        // root instead: nothing of another place may be listed.
+        detach_model();
+        proxy_->set_root_path(QString());
+        show_empty_state(true);
+        return;
+    }
+    show_empty_state(false);
+    root_tree_at(root);
     tree_->expandToDepth(1);
+}
+
+void ProjectSidebar::show_empty_state(bool empty) {
+    tree_stack_->setCurrentWidget(empty ? empty_state_ : static_cast<QWidget*>(tree_));
+    search_input_->setEnabled(!empty);
+}
+
+bool ProjectSidebar::showing_empty_state() const {
+    return tree_stack_->currentWidget() == empty_state_;
+}
+
+void ProjectSidebar::reset_view() {
+    search_input_->clear();
+    if (QItemSelectionModel* selection = tree_->selectionModel()) {
+        selection->clear();
+    }
 }
 
 void ProjectSidebar::root_tree_at(const QString& folder) {
@@ -179,6 +232,7 @@ void ProjectSidebar::root_tree_at(const QString& folder) {
 void ProjectSidebar::clear_project() {
     project_dir_.clear();
     input_dir_.clear();
+    show_empty_state(false);
     detach_model();
     proxy_->set_root_path(QString());
     model_->setRootPath(QString());
@@ -214,7 +268,7 @@ void ProjectSidebar::set_filter_text(const QString& text) {
     filter_active_ = !filter.isEmpty();
     // Filtering again drops the mapped root index: map it anew.
     const QString root = input_dir_.isEmpty() ? project_dir_ : input_dir_;
-    if (!root.isEmpty()) {
+    if (!root.isEmpty() && !showing_empty_state()) {
         root_tree_at(root);
     }
 }

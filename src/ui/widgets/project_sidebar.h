@@ -11,7 +11,10 @@
 
 class QFileSystemModel;
 class QLineEdit;
+class QLabel;
 class QModelIndex;
+class QPushButton;
+class QStackedWidget;
 class QTreeView;
 
 namespace moxal::ui {
@@ -33,8 +36,10 @@ class ProjectSidebar : public QWidget {
     ~ProjectSidebar() override;
 
     // Shows `input_dir` (relative: against the project folder) as the tree's
-    // root. A project folder that does not exist clears the project. The
-    // name is accepted for the caller's convenience and not shown.
+    // root. A project folder that does not exist clears the project; an
+    // input folder that is not an existing folder shows the empty state
+    // ("No template folder" and a button to choose one) and lists nothing.
+    // The name is accepted for the caller's convenience and not shown.
     void set_project_context(const QString& project_dir, const QString& input_dir,
                              const QString& project_name = QString());
     // Selects the engine box entry of a key ("hugo" → "Hugo"); empty selects
@@ -47,6 +52,10 @@ class ProjectSidebar : public QWidget {
     // Filters the tree by name; "/" or "\" alone counts as empty.
     void set_filter_text(const QString& text);
     void clear_project();
+    // Empties the filter field and the current item (another project).
+    void reset_view();
+    // True while the empty state is shown instead of the tree.
+    bool showing_empty_state() const;
 
     QString project_dir() const { return project_dir_; }
     QString input_dir() const { return input_dir_; }
@@ -59,6 +68,7 @@ class ProjectSidebar : public QWidget {
     QLineEdit* output_path() const { return output_path_; }
     QLineEdit* search_input() const { return search_input_; }
     QTreeView* tree() const { return tree_; }
+    QPushButton* choose_folder_button() const { return choose_folder_button_; }
     QFileSystemModel* file_model() const { return model_; }
     JunkFilterProxyModel* proxy_model() const { return proxy_; }
     MoxalFileIconProvider* icon_provider() const { return icon_provider_.get(); }
@@ -70,6 +80,8 @@ class ProjectSidebar : public QWidget {
     void itemSelected(const QString& path, bool is_dir);
     void inputBrowseRequested();
     void outputBrowseRequested();
+    // The empty state's "Choose Template Folder…" button was pressed.
+    void chooseTemplateFolderRequested();
     // The engine box's current text changed (its label, e.g. "Hugo").
     void engineChanged(const QString& label);
 
@@ -84,6 +96,7 @@ class ProjectSidebar : public QWidget {
     void _on_current_changed(const QModelIndex& current);
     void _on_theme_changed(bool dark);
     void root_tree_at(const QString& folder);
+    void show_empty_state(bool empty);
 
     QString project_dir_;
     QString input_dir_;
@@ -94,6 +107,9 @@ class ProjectSidebar : public QWidget {
     QLineEdit* output_path_ = nullptr;
     QLineEdit* search_input_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QStackedWidget* tree_stack_ = nullptr;
+    QWidget* empty_state_ = nullptr;
+    QPushButton* choose_folder_button_ = nullptr;
     QFileSystemModel* model_ = nullptr;
     JunkFilterProxyModel* proxy_ = nullptr;
     // Outlives the model, whose reader thread asks it for icons.

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/conversion.h"
 #include "services/preferences.h"
 #include "ui/application_context.h"
 #include "ui/theme/theme_controller.h"
@@ -20,6 +19,7 @@
 #include "ui/widgets/preview_panel.h"
 #include "ui/widgets/project_sidebar.h"
 #include "ui/widgets/status_bar.h"
+#include "ui/windows/conversion_runner.h"
 
 namespace moxal::ui {
 
@@ -43,19 +43,19 @@ int stored_width(const Preferences* prefs, const char* key) {
 }  // namespace
 
 MainWindow::MainWindow(ApplicationContext* app, Logger* logger, AnalyticsManager* analytics,
-                       QWidget* parent)
+                       QWidget* parent, const QString& initial_project)
     : FramelessWindow(parent),
       app_(app),
       logger_(logger),
       analytics_(analytics),
       use_native_frame_(uses_system_frame()) {
-    setWindowTitle(IS_MACOS ? QString() : QStringLiteral("Moxal"));
+    // "[*]" shows the unsaved-edits marker while the window is modified.
+    setWindowTitle(IS_MACOS ? QStringLiteral("[*]") : QStringLiteral("Moxal[*]"));
     resize(1200, 800);
     if (app_ && !app_->app_icon().isNull()) {
         setWindowIcon(app_->app_icon());
     }
     build_chrome();
-    converter_ = std::make_unique<ThemeConverter>(logger_);
     _createCentralWidgets();
     _createTitleBarActions();
     create_project_name_field();
@@ -66,8 +66,14 @@ MainWindow::MainWindow(ApplicationContext* app, Logger* logger, AnalyticsManager
     connect_panels();
     status_bar_ = new MoxalStatusBar(this);
     setStatusBar(status_bar_);
+    build_conversion_parts();
     _createMenuBar();
-    restore_last_project();
+    _on_pref_changed(QStringLiteral("ui_font_size"), QJsonValue());
+    if (initial_project.isEmpty()) {
+        restore_last_project();
+    } else {
+        open_project_folder(initial_project, QStringLiteral("Open Project"));
+    }
     if (Preferences* store = prefs()) {
         connect(store, &Preferences::changed, this, &MainWindow::_on_pref_changed);
     }
@@ -167,6 +173,10 @@ void MainWindow::_apply_splitter_sizes() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!settle_pending_edits()) {
+        event->ignore();
+        return;
+    }
     const QList<int> sizes = splitter_->sizes();
     if (sizes.size() == 3 && prefs()) {
         try {
@@ -176,6 +186,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             // An unwritable preferences file must not keep the window open.
         }
     }
+    // A running conversion works on its own copy: it is asked to stop and
+    // its thread is awaited before the window goes.
+    conversion_runner_->cancel();
+    conversion_runner_->wait();
     session_.remove_working_folder();
     FramelessWindow::closeEvent(event);
 }

@@ -14,6 +14,7 @@
 #include "core/session/project_session.h"
 #include "ui/windows/frameless_window.h"
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QSplitter;
@@ -25,13 +26,16 @@ namespace moxal {
 class AnalyticsManager;
 class Logger;
 class Preferences;
-class ThemeConverter;
 }  // namespace moxal
 
 namespace moxal::ui {
 
 class ApplicationContext;
+class ConversionLogPanel;
+class ConversionProgress;
+class ConversionRunner;
 class CustomTitleBar;
+struct ConversionOutcome;
 class InspectorPanel;
 class MoxalStatusBar;
 class PreviewPanel;
@@ -43,10 +47,14 @@ class MainWindow : public FramelessWindow {
   public:
     static constexpr int STATUS_MS = 3500;
     static constexpr int RENAME_DELAY_MS = 500;
+    // Source edits of a package project reach the package this long after
+    // typing stops.
+    static constexpr int EDIT_SAVE_DELAY_MS = 700;
 
-    // Builds the window and opens the preference "last_project_path".
+    // Builds the window and opens `initial_project` (reporting a failure in
+    // the status bar), else the preference "last_project_path" silently.
     MainWindow(ApplicationContext* app, Logger* logger, AnalyticsManager* analytics,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, const QString& initial_project = QString());
     ~MainWindow() override;
 
     // Project lifecycle (main_window_lifecycle.cpp).
@@ -78,7 +86,19 @@ class MainWindow : public FramelessWindow {
     void onCheckForUpdates();
     void onToggleDarkMode();
     void onQuit();
+    void onChooseTemplateFolder();
+    void onCancelConversion();
+    // Shows a message in the status bar until the next one replaces it; the
+    // time is kept for callers and no longer ends the message.
     void _notify_status(const QString& message, int msecs = STATUS_MS);
+
+    // Source edits (main_window_edits.cpp). Writes the bound package when
+    // edits wait for it; false when that failed.
+    bool save_pending_edits();
+    // Before the project is closed (Quit, another project): writes pending
+    // edits, and when that fails asks Save As / Discard / Cancel. False when
+    // the user chose Cancel (or Save As did not save).
+    bool settle_pending_edits();
 
     // Assembly (main_window.cpp, main_window_menus.cpp, main_window_toolbar.cpp).
     void _apply_splitter_sizes();
@@ -104,6 +124,14 @@ class MainWindow : public FramelessWindow {
     QMenu* open_recent_menu() const { return open_recent_menu_; }
     MoxalStatusBar* statusBarObj() const { return status_bar_; }
     QTimer* project_name_timer() const { return project_name_timer_; }
+    QTimer* edit_save_timer() const { return edit_save_timer_; }
+    ConversionRunner* conversion_runner() const { return conversion_runner_; }
+    ConversionProgress* conversion_progress() const { return conversion_progress_; }
+    ConversionLogPanel* log_panel() const { return log_panel_; }
+    QAction* show_log_action() const { return show_log_action_; }
+    QAction* choose_template_action() const { return choose_template_action_; }
+    // The project (package or folder) being converted; empty when idle.
+    QString converting_project() const { return converting_project_; }
     bool uses_native_frame() const { return use_native_frame_; }
 
   protected:
@@ -124,6 +152,12 @@ class MainWindow : public FramelessWindow {
     void record_recent(const QString& path);
     void rename_recent_entries(const QString& old_path, const QString& new_path);
     void show_selection(const assignment::ItemSelection& selection);
+    void build_conversion_parts();
+    void _on_conversion_finished(const ConversionOutcome& outcome);
+    void _on_source_edited(const QString& path);
+    void update_window_modified();
+    // Editing is off while the shown project is being converted.
+    void update_editing_allowed();
     QString choose_folder(const QString& title);
     bool is_dark() const;
     Preferences* prefs() const;
@@ -132,7 +166,6 @@ class MainWindow : public FramelessWindow {
     Logger* logger_;
     AnalyticsManager* analytics_;
     session::ProjectSession session_;
-    std::unique_ptr<ThemeConverter> converter_;
 
     bool use_native_frame_;
     CustomTitleBar* title_bar_ = nullptr;
@@ -148,6 +181,13 @@ class MainWindow : public FramelessWindow {
 
     QString pending_project_name_;
     QTimer* project_name_timer_ = nullptr;
+    QTimer* edit_save_timer_ = nullptr;
+    ConversionRunner* conversion_runner_ = nullptr;
+    ConversionProgress* conversion_progress_ = nullptr;
+    ConversionLogPanel* log_panel_ = nullptr;
+    QAction* show_log_action_ = nullptr;
+    QAction* choose_template_action_ = nullptr;
+    QString converting_project_;
 };
 
 }  // namespace moxal::ui

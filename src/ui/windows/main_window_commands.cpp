@@ -8,13 +8,11 @@
 #include <QStyle>
 #include <filesystem>
 
-#include "core/conversion.h"
 #include "core/package/project_setup.h"
 #include "services/preferences.h"
 #include "services/update_checker.h"
 #include "ui/application_context.h"
 #include "ui/dialogs/clear_recent_dialog.h"
-#include "ui/dialogs/conversion_complete_dialog.h"
 #include "ui/dialogs/preferences_window.h"
 #include "ui/preferences_access.h"
 #include "ui/theme/theme_controller.h"
@@ -67,8 +65,30 @@ void MainWindow::onNewProject() {
     const bool created = _create_new_project_package(
         to_fs_path(target), engine,
         [this](const std::string& text) { _notify_status(QString::fromStdString(text)); });
-    if (created) {
-        open_project_folder(target, QStringLiteral("New Project"));
+    if (!created) {
+        return;
+    }
+    open_project_folder(target, QStringLiteral("New Project"));
+    if (!session_.package_path() || from_fs_path(*session_.package_path()) != target) {
+        return;
+    }
+    // The template is optional: without one the package's own, empty
+    // "input" folder is used.
+    const QString template_folder = choose_folder(QStringLiteral("Choose Template Folder"));
+    if (!template_folder.isEmpty()) {
+        _update_project_path("inputPath", template_folder);
+        _notify_status(QStringLiteral("Loaded project: ") + target);
+    }
+}
+
+void MainWindow::onChooseTemplateFolder() {
+    if (!session_.has_project()) {
+        _notify_status(QStringLiteral("No project loaded."));
+        return;
+    }
+    const QString folder = choose_folder(QStringLiteral("Choose Template Folder"));
+    if (!folder.isEmpty()) {
+        _update_project_path("inputPath", folder);
     }
 }
 
@@ -133,24 +153,6 @@ void MainWindow::onClearRecentProjects() {
     _notify_status(QStringLiteral("Recent projects cleared."), 2500);
 }
 
-void MainWindow::onConvertTheme() {
-    const session::ConversionPlan plan = session_.plan_conversion();
-    if (plan.error) {
-        _notify_status(QString::fromStdString(*plan.error));
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool converted = converter_->convert(plan.project, plan.manifest_path);
-    QApplication::restoreOverrideCursor();
-    if (!converted) {
-        _notify_status(QStringLiteral("Conversion failed."), 3000);
-        return;
-    }
-    const QString message = QStringLiteral("Conversion finished successfully.");
-    _notify_status(message, 3000);
-    ConversionCompleteDialog(message, this).exec();
-}
-
 void MainWindow::onCheckForUpdates() {
     UpdateChecker* checker = app_ ? app_->update_checker() : nullptr;
     if (!checker) {
@@ -189,10 +191,12 @@ void MainWindow::_changeTheme(const QString& mode) {
 }
 
 void MainWindow::onQuit() {
-    // Closing first runs closeEvent (panel widths, working folder) exactly as
-    // when the user closes the window.
-    close();
-    QApplication::quit();
+    // Closing first runs closeEvent (pending edits, panel widths, working
+    // folder) exactly as when the user closes the window; the user may still
+    // keep it open there.
+    if (close()) {
+        QApplication::quit();
+    }
 }
 
 }  // namespace moxal::ui

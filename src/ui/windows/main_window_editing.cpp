@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "ui/widgets/inspector_panel.h"
 #include "ui/widgets/preview_panel.h"
@@ -19,6 +20,18 @@ void MainWindow::connect_panels() {
     connect(sidebar_, &ProjectSidebar::engineChanged, this, &MainWindow::_on_engine_changed);
     connect(sidebar_, &ProjectSidebar::inputBrowseRequested, this, &MainWindow::_on_input_browse);
     connect(sidebar_, &ProjectSidebar::outputBrowseRequested, this, &MainWindow::_on_output_browse);
+    connect(sidebar_, &ProjectSidebar::chooseTemplateFolderRequested, this,
+            &MainWindow::onChooseTemplateFolder);
+    connect(preview_, &PreviewPanel::sourceEdited, this, &MainWindow::_on_source_edited);
+    connect(preview_, &PreviewPanel::sourceWriteFailed, this,
+            [this](const QString& path, const QString& reason) {
+                _notify_status(QStringLiteral("Could not save ") + path + QStringLiteral(": ") +
+                               reason);
+            });
+    edit_save_timer_ = new QTimer(this);
+    edit_save_timer_->setSingleShot(true);
+    edit_save_timer_->setInterval(EDIT_SAVE_DELAY_MS);
+    connect(edit_save_timer_, &QTimer::timeout, this, [this] { save_pending_edits(); });
     connect(inspector_, &InspectorPanel::assignmentChanged, this,
             &MainWindow::_on_assignment_changed);
     // Every manifest save ends by showing the whole tree again.
@@ -26,7 +39,8 @@ void MainWindow::connect_panels() {
 }
 
 void MainWindow::onProjectFileSelected(const QString& path) {
-    if (QFileInfo(path).isFile()) {
+    // Only files of the shown project's template folder are edited.
+    if (QFileInfo(path).isFile() && session_.contains_item(to_fs_path(path))) {
         preview_->load_file(path);
     }
 }

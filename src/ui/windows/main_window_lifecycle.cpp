@@ -5,9 +5,12 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <QAction>
 #include "services/preferences.h"
 #include "ui/preferences_access.h"
+
 #include "ui/widgets/inspector_panel.h"
+#include "ui/widgets/preview_panel.h"
 #include "ui/widgets/project_sidebar.h"
 #include "ui/widgets/status_bar.h"
 #include "ui/windows/main_window.h"
@@ -23,9 +26,11 @@ QString qstr(const std::string& text) {
 
 }  // namespace
 
-void MainWindow::_notify_status(const QString& message, int msecs) {
+void MainWindow::_notify_status(const QString& message, int /*msecs*/) {
+    // A message that vanished after a few seconds was easy to miss: it
+    // stays until the next one.
     if (status_bar_) {
-        status_bar_->showMessage(message, msecs);
+        status_bar_->showMessage(message);
     }
 }
 
@@ -33,7 +38,19 @@ void MainWindow::open_project_folder(const QString& path, const QString& title) 
     if (path.isEmpty()) {
         return;
     }
-    const auto source = session::ProjectSession::resolve_source(to_fs_path(path));
+    // Edits of the project being left reach its package first.
+    if (session_.has_project() && !settle_pending_edits()) {
+        return;
+    }
+    const session::ResolvedSource resolved =
+        session::ProjectSession::resolve_source_checked(to_fs_path(path));
+    if (resolved.damaged) {
+        _notify_status(QStringLiteral("Could not open ") + path +
+                       QStringLiteral(": the project package is damaged (") +
+                       QString::fromStdString(resolved.error) + QStringLiteral(")."));
+        return;
+    }
+    const auto& source = resolved.source;
     if (!source) {
         _notify_status(
             QStringLiteral("Invalid project: select a valid .moxalproj file or folder."));
@@ -59,12 +76,27 @@ void MainWindow::restore_last_project() {
 }
 
 bool MainWindow::_load_project_folder(const session::ProjectSource& source, bool quiet) {
-    if (session_.load(source) != session::LoadStatus::Loaded) {
-        if (!quiet) {
+    const QString previous = session_.has_project() ? from_fs_path(session_.recent_path()) : "";
+    const session::LoadStatus status = session_.load(source);
+    if (status != session::LoadStatus::Loaded) {
+        if (quiet) {
+            return false;
+        }
+        if (status == session::LoadStatus::ProjectJsonDamaged) {
+            _notify_status(QStringLiteral("Could not open ") +
+                           from_fs_path(source.package_path.value_or(source.project_dir)) +
+                           QStringLiteral(": project.json is damaged."));
+        } else {
             _notify_status(QStringLiteral("Project missing: project.json not found in ") +
                            from_fs_path(source.project_dir) + QLatin1Char('.'));
         }
         return false;
+    }
+    if (from_fs_path(session_.recent_path()) != previous) {
+        // Nothing of the previous project may stay on screen, or be written
+        // to through the editor.
+        sidebar_->reset_view();
+        preview_->load_file(QString());
     }
     hand_over_project();
     return true;
@@ -73,6 +105,11 @@ bool MainWindow::_load_project_folder(const session::ProjectSource& source, bool
 void MainWindow::hand_over_project() {
     // The inspector showed an item of the previous project.
     inspector_->clear_selection();
+    // A file outside the (possibly new) template folder is not edited.
+    if (!preview_->current_file().isEmpty() &&
+        !session_.contains_item(to_fs_path(preview_->current_file()))) {
+        preview_->load_file(QString());
+    }
     const QString name = qstr(session_.project_name());
     const QString root = from_fs_path(session_.source_root().value_or(session_.input_path()));
     sidebar_->set_project_context(from_fs_path(*session_.project_dir()), root, name);
@@ -83,6 +120,11 @@ void MainWindow::hand_over_project() {
     sidebar_->set_allowed_paths({});
     record_recent(from_fs_path(session_.recent_path()));
     _set_project_name_field(name);
+    if (choose_template_action_) {
+        choose_template_action_->setEnabled(true);
+    }
+    update_window_modified();
+    update_editing_allowed();
 }
 
 void MainWindow::record_recent(const QString& path) {

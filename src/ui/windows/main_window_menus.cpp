@@ -86,6 +86,13 @@ void MainWindow::_createMenuBar() {
     QMenu* project_menu = bar->addMenu(QStringLiteral("Project"));
     add_entry(project_menu, QStringLiteral("Convert Theme"), this, &MainWindow::onConvertTheme,
               QKeySequence(QStringLiteral("Ctrl+K")));
+    choose_template_action_ =
+        add_entry(project_menu, QString::fromUtf8("Choose Template Folder\u2026"), this,
+                  &MainWindow::onChooseTemplateFolder);
+    choose_template_action_->setEnabled(session_.has_project());
+
+    QMenu* view_menu = bar->addMenu(QStringLiteral("View"));
+    view_menu->addAction(show_log_action_);
     _refresh_open_recent_menu();
 }
 

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -72,6 +73,14 @@ StartupWindow::StartupWindow(ApplicationContext* app, Preferences* prefs, QWidge
 
     _load_recent_projects();
     QTimer::singleShot(0, this, &StartupWindow::_sync_search_width);
+
+    // The same keys as in the project window.
+    auto* open = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
+    connect(open, &QShortcut::activated, this, &StartupWindow::_open_project_dialog);
+    auto* create = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), this);
+    connect(create, &QShortcut::activated, this, &StartupWindow::_create_new_project);
+    auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(quit, &QShortcut::activated, this, &StartupWindow::close);
 }
 
 void StartupWindow::build_title_bar() {

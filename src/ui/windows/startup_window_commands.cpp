@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/package/project_setup.h"
+#include "core/session/project_session.h"
 #include "ui/preferences_access.h"
 #include "ui/windows/startup_window.h"
 #include "ui/windows/startup_window_recent.h"
@@ -97,9 +98,24 @@ void StartupWindow::_create_new_project() {
     const bool created = _create_new_project_package(
         to_fs_path(target), pref_text(prefs_, "default_engine").toStdString(),
         [this](const std::string& message) { _notify(QString::fromStdString(message)); });
-    if (created) {
-        choose(target);
+    if (!created) {
+        return;
     }
+    // The template is optional: without one the package's own, empty
+    // "input" folder is used.
+    const QString template_folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Choose Template Folder"),
+                                          QDir::homePath(), QFileDialog::ShowDirsOnly);
+    if (!template_folder.isEmpty()) {
+        session::ProjectSession project;
+        if (project.open(to_fs_path(target)) != session::LoadStatus::Loaded ||
+            !project.set_folder("inputPath", to_fs_path(template_folder)) ||
+            project.package_writes() == 0) {
+            _notify(QStringLiteral("Could not set the template folder of ") + target +
+                    QLatin1Char('.'));
+        }
+    }
+    choose(target);
 }
 
 void StartupWindow::_open_project_dialog() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/package/moxalproj_package.h"
+#include "core/session/conversion_snapshot.h"
 #include "core/session/project_session.h"
 #include "core/util/fs_utils.h"
 #include "support/test_paths.h"
@@ -315,12 +316,125 @@ TEST_F(ProjectSessionTest, PackagedRelativeFoldersNeverResolveInTheTemporaryFold
     ProjectSession session;
     ASSERT_EQ(session.open(pack), LoadStatus::Loaded);
     fs::path working = *session.working_dir();
-    EXPECT_FALSE(fs::exists(working / "input"));
+    EXPECT_TRUE(fs::is_directory(working / "input"))
+        << "the package's own template folder exists again, empty";
     EXPECT_EQ(session.input_path(), working / "input");
+    EXPECT_EQ(session.source_root(), working / "input");
+    EXPECT_FALSE(session.source_folder_missing());
     EXPECT_EQ(session.output_path(), temp_.path() / "out" / "output")
         << "the theme lands beside the package, where the user finds it";
     ConversionPlan plan = session.plan_conversion();
     EXPECT_EQ(plan.project.outputPath, (temp_.path() / "out" / "output").string());
+}
+
+TEST_F(ProjectSessionTest, AMissingTemplateFolderOffersNothingToEditOrMap) {
+    // The template folder named by the record does not exist: nothing of the
+    // folder the program runs in, nor of another project, may be selected.
+    fs::path other = temp_.path() / "other.moxalproj";
+    fs_utils::copy_tree(folder_, other);
+    Json record = read_json_object_or_empty(folder_ / "project.json");
+    record["inputPath"] = (temp_.path() / "gone").string();
+    write_json_file(folder_ / "project.json", record);
+
+    ProjectSession session;
+    ASSERT_EQ(session.open(folder_), LoadStatus::Loaded);
+    EXPECT_TRUE(session.source_folder_missing());
+    for (const fs::path& item : {other / "input" / "index.html", fs::current_path(),
+                                 temp_.path() / "gone" / "index.html"}) {
+        EXPECT_FALSE(session.contains_item(item)) << item;
+        EXPECT_TRUE(session.select_item(item, false).display_path.empty()) << item;
+    }
+    const Json before = read_json_object_or_empty(folder_ / "manifest.json");
+    session.assignments().handle_payload(Json{{"assignment", "page"}, {"fields", Json::object()}});
+    EXPECT_EQ(read_json_object_or_empty(folder_ / "manifest.json"), before)
+        << "no path of another project lands in the manifest";
+}
+
+TEST_F(ProjectSessionTest, OnlyItemsUnderTheSourceRootBelongToTheProject) {
+    ProjectSession session;
+    ASSERT_EQ(session.open(folder_), LoadStatus::Loaded);
+    const fs::path root = *session.source_root();
+    const struct {
+        fs::path item;
+        bool inside;
+    } cases[] = {
+        {root, true},
+        {root / "index.html", true},
+        {root / "css" / ".." / "index.html", true},
+        {root / ".." / "project.json", false},
+        {root.parent_path() / (root.filename().string() + "-other") / "a.html", false},
+        {fs::path(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(session.contains_item(c.item), c.inside) << c.item;
+    }
+}
+
+TEST_F(ProjectSessionTest, SourceEditsStayUnsavedUntilThePackageIsWritten) {
+    ProjectSession session;
+    ASSERT_EQ(session.open(folder_), LoadStatus::Loaded);
+    session.note_source_edit();
+    EXPECT_FALSE(session.has_unsaved_edits()) << "a folder project is saved as typed";
+
+    ASSERT_EQ(session.open(package_), LoadStatus::Loaded);
+    fs_utils::write_file_bytes(*session.working_dir() / "input" / "index.html", "<p>edited</p>");
+    session.note_source_edit();
+    EXPECT_TRUE(session.has_unsaved_edits());
+    ASSERT_TRUE(session.autosave_package_if_bound());
+    EXPECT_FALSE(session.has_unsaved_edits());
+    fs_utils::TempDir out("moxal-session-check-");
+    package::unpack_moxalproj_package(package_, out.path());
+    EXPECT_EQ(fs_utils::read_file_bytes(out.path() / "input" / "index.html"), "<p>edited</p>");
+
+    // A package that cannot be written keeps the edits marked unsaved.
+    session.note_source_edit();
+    fs::remove(package_);
+    fs::create_directories(package_);
+    EXPECT_FALSE(session.autosave_package_if_bound());
+    EXPECT_TRUE(session.has_unsaved_edits());
+    session.discard_unsaved_edits();
+    EXPECT_FALSE(session.has_unsaved_edits());
+}
+
+TEST_F(ProjectSessionTest, DamagedPackagesAndRecordsAreReportedAndKeepTheOpenProject) {
+    ProjectSession session;
+    ASSERT_EQ(session.open(folder_), LoadStatus::Loaded);
+
+    fs::path damaged = temp_.path() / "damaged.moxalproj";
+    std::string bytes = fs_utils::read_file_bytes(package_);
+    bytes.resize(bytes.size() / 2);
+    fs_utils::write_file_bytes(damaged, bytes);
+    const ResolvedSource resolved = ProjectSession::resolve_source_checked(damaged);
+    EXPECT_FALSE(resolved.source);
+    EXPECT_TRUE(resolved.damaged);
+    EXPECT_FALSE(resolved.error.empty());
+    EXPECT_FALSE(ProjectSession::resolve_source_checked(temp_.path() / "none.moxalproj").damaged);
+
+    fs::path broken = temp_.path() / "broken.moxalproj";
+    fs_utils::copy_tree(folder_, broken);
+    fs_utils::write_file_bytes(broken / "project.json", "{\"name\": \"Broken\",");
+    EXPECT_EQ(session.open(broken), LoadStatus::ProjectJsonDamaged);
+    EXPECT_EQ(session.project_dir(), folder_);
+    EXPECT_EQ(fs_utils::read_file_bytes(broken / "project.json"), "{\"name\": \"Broken\",")
+        << "a damaged record is never overwritten";
+}
+
+TEST_F(ProjectSessionTest, AConversionReadsACopyOfTheTemplate) {
+    ProjectSession session;
+    ASSERT_EQ(session.open(folder_), LoadStatus::Loaded);
+    const ConversionPlan plan = session.plan_conversion();
+    ASSERT_FALSE(plan.error) << *plan.error;
+    fs_utils::TempDir snapshot("moxal-snapshot-test-");
+    const ConversionPlan copy = snapshot_for_conversion(plan, snapshot.path());
+    EXPECT_EQ(copy.project.inputPath, (snapshot.path() / "input").string());
+    EXPECT_EQ(copy.manifest_path, snapshot.path() / "manifest.json");
+    EXPECT_EQ(copy.project.outputPath, plan.project.outputPath);
+    EXPECT_EQ(copy.project.name, plan.project.name);
+    EXPECT_EQ(fs_utils::read_file_bytes(snapshot.path() / "input" / "index.html"),
+              fs_utils::read_file_bytes(fs::path(plan.project.inputPath) / "index.html"));
+    // Later edits of the project do not reach the copy.
+    fs_utils::write_file_bytes(fs::path(plan.project.inputPath) / "index.html", "changed");
+    EXPECT_NE(fs_utils::read_file_bytes(snapshot.path() / "input" / "index.html"), "changed");
 }
 
 }  // namespace
