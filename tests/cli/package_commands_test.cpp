@@ -139,7 +139,8 @@ TEST_F(PackageCommands, DamagedPackagesGiveTheirOwnError) {
         {"damaged payload", scrambled_payload, "Could not decompress package payload."},
         {"payload cut short", good.substr(0, good.size() - 40),
          "Package payload is truncated or corrupted."},
-        {"not a package at all", "hello", "File is not a Moxal project package."},
+        {"not a package at all", "hello, this is plain text and no package",
+         "File is not a Moxal project package."},
     };
     fs::path damaged = temp.path() / "damaged.moxalproj";
     for (const Case& c : cases) {

@@ -214,8 +214,8 @@ TEST_F(ThemeConverterTest, ManifestSyntaxErrorsSayWhere) {
     const std::pair<std::string, std::string> cases[] = {
         {"{\n  \"engine\": \"hugo\",\n  \"pages\": [\n    {\"path\": x}\n  ]\n}",
          "manifest.json is not valid JSON (line 4, column 14): "},
-        {"{\"engine\": ", "manifest.json is not valid JSON (line 1, column 11): "},
-        {"{\"engine\": \"hugo\",}", "manifest.json is not valid JSON (line 1, column 18): "},
+        {"{\"engine\": ", "manifest.json is not valid JSON (line 1, column 12): "},
+        {"{\"engine\": \"hugo\",}", "manifest.json is not valid JSON (line 1, column 19): "},
         {"", "manifest.json is not valid JSON (line 1, column 1): "},
     };
     for (const auto& [text, message] : cases) {

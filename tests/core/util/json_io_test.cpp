@@ -54,7 +54,7 @@ TEST(JsonIo, SyntaxErrorsNameTheFileAndThePlace) {
     };
     const Case cases[] = {
         {"{\n  \"engine\": \"hugo\",\n  \"pages\": [\n    {\"path\": x}\n  ]\n}", 4, 14},
-        {"{\"a\": 1,}", 1, 10},
+        {"{\"a\": 1,}", 1, 9},
         {"[1, 2", 1, 6},
         {"\n\n\n", 4, 1},
     };

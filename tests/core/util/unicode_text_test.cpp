@@ -30,9 +30,7 @@ TEST(UnicodeText, LowerCaseTreatsEveryLetter) {
         {"ÀÉÎÕÜ", "àéîõü"},
         {"ΣΕΛΙΔΑ", "σελιδα"},
         {"ABC-123_x", "abc-123_x"},
-        {"\xff\xfeA",
-         "\xff\xfe"
-         "a"},
+        {std::string("\xff\xfe") + "A", std::string("\xff\xfe") + "a"},
     };
     for (const auto& [text, lower] : cases) {
         EXPECT_EQ(text::unicode_lower(text), lower) << text;
