@@ -139,9 +139,7 @@ bool ThemeConverter::convert(const Project& project, const std::optional<fs::pat
     args.templates_root = engine_templates_root(engine->key);
     args.input_path = fs::path(project.inputPath);
     const fs::path theme_dir = fs::path(project.outputPath) / theme_folder_slug(project.name);
-    // The theme is built under another name: a nameless project's theme is
-    // still named after its folder.
-    args.project_name = project.name.empty() ? theme_dir.filename().string() : project.name;
+    args.project_name = project.name;
     args.logger = logger;
     args.control = control;
 

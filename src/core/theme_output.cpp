@@ -118,16 +118,13 @@ void check_theme_folder_replaceable(const fs::path& theme_dir, const fs::path& i
 }
 
 ThemeBuild::ThemeBuild(fs::path theme_dir)
-    : theme_dir_(std::move(theme_dir)), build_dir_(unused_sibling(theme_dir_, "build")) {}
+    : theme_dir_(std::move(theme_dir)),
+      build_root_(unused_sibling(theme_dir_, "build")),
+      build_dir_(build_root_ / theme_dir_.filename()) {}
 
 ThemeBuild::~ThemeBuild() {
-    if (!committed_) {
-        try {
-            fs_utils::remove_tree(build_dir_);
-        } catch (...) {
-            // Nothing more can be done here; the folder's name says what it is.
-        }
-    }
+    // After a commit it holds nothing, or the previous theme.
+    remove_previous(build_root_);
 }
 
 void ThemeBuild::commit(const fs::path& input_dir, const fs::path& manifest,
@@ -146,15 +143,12 @@ void ThemeBuild::commit(const fs::path& input_dir, const fs::path& manifest,
         if (ec) {
             cannot_replace(theme_dir_, ec);
         }
-        committed_ = true;
         return;
     }
     if (exchange(build_dir_, theme_dir_)) {
-        committed_ = true;
-        remove_previous(build_dir_);  // now the previous theme
-        return;
+        return;  // build_dir_ now holds the previous theme
     }
-    fs::path previous = unused_sibling(theme_dir_, "previous");
+    fs::path previous = build_root_ / "previous";
     fs::rename(theme_dir_, previous, ec);
     if (ec) {
         cannot_replace(theme_dir_, ec);
@@ -165,8 +159,6 @@ void ThemeBuild::commit(const fs::path& input_dir, const fs::path& manifest,
         fs::rename(previous, theme_dir_, ignored);
         cannot_replace(theme_dir_, ec);
     }
-    committed_ = true;
-    remove_previous(previous);
 }
 
 }  // namespace moxal

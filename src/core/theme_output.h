@@ -23,9 +23,11 @@ void check_theme_folder_replaceable(const std::filesystem::path& theme_dir,
                                     const std::filesystem::path& manifest,
                                     const std::filesystem::path& templates_root);
 
-// A theme under construction: `path()` names a folder beside the theme folder
-// that does not exist yet (the exporter creates it from the skeleton). The
-// destructor removes it unless `commit` moved it into place.
+// A theme under construction: `path()` names a folder of the theme folder's
+// own name (engines write that name into some files) inside a hidden folder
+// beside the theme folder; neither exists yet (the exporter creates them from
+// the skeleton). The destructor removes the hidden folder with whatever it
+// holds.
 class ThemeBuild {
   public:
     explicit ThemeBuild(std::filesystem::path theme_dir);
@@ -44,8 +46,8 @@ class ThemeBuild {
 
   private:
     std::filesystem::path theme_dir_;
-    std::filesystem::path build_dir_;
-    bool committed_ = false;
+    std::filesystem::path build_root_;  // the hidden folder beside the theme folder
+    std::filesystem::path build_dir_;   // build_root_ / the theme folder's name
 };
 
 }  // namespace moxal

@@ -122,9 +122,11 @@ TEST_F(ThemeConverterTest, RunsTheEngineWithTheRequest) {
     EXPECT_EQ(g_entry.args.templates_root, temp_path() / "data" / "templates" / "hugo");
     EXPECT_EQ(g_entry.args.input_path, input());
     // The theme is built beside the theme folder and then put in its place.
-    EXPECT_EQ(g_entry.args.output_theme_path.parent_path(), output());
-    EXPECT_TRUE(
-        g_entry.args.output_theme_path.filename().string().starts_with(".my-blog.moxal-build-"));
+    // It keeps the theme folder's name, which engines write into some files.
+    EXPECT_EQ(g_entry.args.output_theme_path.filename(), "my-blog");
+    EXPECT_EQ(g_entry.args.output_theme_path.parent_path().parent_path(), output());
+    EXPECT_TRUE(g_entry.args.output_theme_path.parent_path().filename().string().starts_with(
+        ".my-blog.moxal-build-"));
     EXPECT_TRUE(fs::is_regular_file(output() / "my-blog" / ".moxal-theme"));
     EXPECT_FALSE(fs::exists(g_entry.args.output_theme_path));
     EXPECT_EQ(g_entry.args.manifest_path, manifest());
