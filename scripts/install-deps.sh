@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config python3
-    libpcre2-dev nlohmann-json3-dev libzip-dev zlib1g-dev
+    libpcre2-dev nlohmann-json3-dev libzip-dev zlib1g-dev libutf8proc-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev libgl-dev
     ca-certificates  # the update checker verifies the feed's HTTPS certificate

@@ -7,9 +7,9 @@
 #include "cli/commands.h"
 #include "cli/project_access.h"
 #include "core/conversion.h"
+#include "core/log/logger.h"
 #include "core/project/project.h"
 #include "core/util/text.h"
-#include "core/log/logger.h"
 
 namespace moxal::cli {
 
@@ -101,7 +101,9 @@ int run_convert(const Args& args) {
     const fs::path project_file = options.project_dir / "project.json";
     std::optional<Project> loaded = Project::load(project_file);
     if (!loaded) {
-        return fail("project.json not found in " + options.project_dir.string());
+        // A package's working copy is no place the user knows.
+        return fail("project.json not found in " +
+                    (package ? package->package_file() : options.project_dir).string());
     }
     Project project = *loaded;
     project.inputPath =

@@ -1,7 +1,9 @@
 #include "cli/project_access.h"
 
-#include "core/project/manifest.h"
+#include <fstream>
+
 #include "core/package/moxalproj_package.h"
+#include "core/project/manifest.h"
 #include "core/project/project.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
@@ -12,7 +14,17 @@ namespace fs = std::filesystem;
 
 bool is_package_argument(const fs::path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec) && package::is_moxalproj_package(path);
+    if (!fs::is_regular_file(path, ec)) {
+        return false;
+    }
+    // A damaged package is still a package: unpacking it gives its own error.
+    if (text::iends_with(path.filename().string(), ".moxalproj")) {
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string head(package::MAGIC.size(), '\0');
+    return in.read(head.data(), static_cast<std::streamsize>(head.size())) &&
+           head == package::MAGIC;
 }
 
 ProjectAccess::ProjectAccess(const fs::path& argument) {

@@ -45,7 +45,8 @@ class ProjectAccess {
     std::unique_ptr<fs_utils::TempDir> temp_;
 };
 
-// True for an existing file that starts like a project package.
+// True for an existing file that is meant as a project package: named
+// ".moxalproj" or starting with the package magic, damaged or not.
 bool is_package_argument(const std::filesystem::path& path);
 
 // Where a package's outputPath points: a relative (or empty) value is taken

@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "core/conversion_control.h"
+#include "core/log/logger.h"
 #include "core/templates_root.h"
+#include "core/theme_output.h"
 #include "core/util/error.h"
 #include "core/util/json_io.h"
+#include "core/util/json_syntax_error.h"
 #include "core/util/text.h"
-#include "core/log/logger.h"
 
 namespace moxal {
 
@@ -24,23 +27,58 @@ constexpr std::array<EngineEntry, 7> kEngines{{
     {"publii", convert_publii_project},
 }};
 
-// True when the manifest can be read, is an object and names an engine.
-bool manifest_names_engine(const fs::path& path) {
+// Why the manifest cannot drive a conversion, or nothing when it can: it must
+// be JSON (a syntax error is reported with its place), an object, and name an
+// engine.
+std::optional<std::string> manifest_problem(const fs::path& path) {
+    const std::string missing_engine = "manifest.json is missing required field: engine";
     Json data;
     try {
         data = read_json_file(path);
+    } catch (const JsonSyntaxError& e) {
+        return std::string(e.what());
     } catch (const Error&) {
-        return false;
+        return missing_engine;
     }
     if (!data.is_object()) {
-        return false;
+        return missing_engine;
     }
     auto engine = data.find("engine");
     if (engine == data.end() || !json_truthy(*engine)) {
-        return false;
+        return missing_engine;
     }
-    return !engine->is_string() || !text::trim_view(engine->get_ref<const std::string&>()).empty();
+    if (engine->is_string() && text::trim_view(engine->get_ref<const std::string&>()).empty()) {
+        return missing_engine;
+    }
+    return std::nullopt;
 }
+
+// Hands every line to the caller's logger and to the control's listener.
+class ControlledLogger : public Logger {
+  public:
+    ControlledLogger(Logger* inner, ConversionControl& control)
+        : inner_(inner), control_(control) {}
+
+  protected:
+    void write_line(std::string_view prefix, std::string_view message) override {
+        if (inner_ != nullptr) {
+            if (prefix == "[ERROR] ") {
+                inner_->logError(message);
+            } else if (prefix == "[DEBUG] ") {
+                inner_->logDebug(message);
+            } else {
+                inner_->logInfo(message);
+            }
+        }
+        if (control_.on_log_line) {
+            control_.on_log_line(std::string(prefix) + std::string(message));
+        }
+    }
+
+  private:
+    Logger* inner_;
+    ConversionControl& control_;
+};
 
 }  // namespace
 
@@ -67,12 +105,6 @@ std::string theme_folder_slug(std::string_view project_name) {
 ThemeConverter::ThemeConverter(Logger* logger, std::span<const EngineEntry> engines)
     : logger_(logger), engines_(engines) {}
 
-void ThemeConverter::log(std::string_view message) const {
-    if (logger_ != nullptr) {
-        logger_->logInfo(message);
-    }
-}
-
 const EngineEntry* ThemeConverter::find_engine_entry(std::string_view key) const {
     for (const EngineEntry& entry : engines_) {
         if (entry.key == key) {
@@ -82,7 +114,19 @@ const EngineEntry* ThemeConverter::find_engine_entry(std::string_view key) const
     return nullptr;
 }
 
-bool ThemeConverter::convert(const Project& project, const std::optional<fs::path>& manifest_path) {
+bool ThemeConverter::convert(const Project& project, const std::optional<fs::path>& manifest_path,
+                             ConversionControl* control) {
+    std::optional<ControlledLogger> controlled;
+    Logger* logger = logger_;
+    if (control != nullptr && control->on_log_line) {
+        logger = &controlled.emplace(logger_, *control);
+    }
+    auto log = [logger](std::string_view message) {
+        if (logger != nullptr) {
+            logger->logInfo(message);
+        }
+    };
+
     log("Converting project '" + project.name + "'.");
     std::string generator = text::to_lower(project.generatorType);
     generator = generator.substr(0, generator.find('.'));
@@ -94,9 +138,10 @@ bool ThemeConverter::convert(const Project& project, const std::optional<fs::pat
     EngineRunArgs args;
     args.templates_root = engine_templates_root(engine->key);
     args.input_path = fs::path(project.inputPath);
-    args.output_theme_path = fs::path(project.outputPath) / theme_folder_slug(project.name);
+    const fs::path theme_dir = fs::path(project.outputPath) / theme_folder_slug(project.name);
     args.project_name = project.name;
-    args.logger = logger_;
+    args.logger = logger;
+    args.control = control;
 
     std::error_code ec;
     fs::path default_manifest = args.input_path / "manifest.json";
@@ -108,12 +153,33 @@ bool ThemeConverter::convert(const Project& project, const std::optional<fs::pat
         log("manifest.json not found under inputPath.");
         return false;
     }
-    if (!manifest_names_engine(args.manifest_path)) {
-        log("manifest.json is missing required field: engine");
+    if (std::optional<std::string> problem = manifest_problem(args.manifest_path)) {
+        log(*problem);
+        return false;
+    }
+    // A folder that would be replaced but is not Moxal's is refused before
+    // anything is written.
+    try {
+        check_theme_folder_replaceable(theme_dir, args.input_path, args.manifest_path,
+                                       args.templates_root);
+    } catch (const Error& e) {
+        log(e.what());
         return false;
     }
     try {
+        if (control != nullptr && control->cancelled()) {
+            throw ConversionCancelled();
+        }
+        ThemeBuild build(theme_dir);
+        args.output_theme_path = build.path();
         engine->run(args);
+        if (control != nullptr && control->cancelled()) {
+            throw ConversionCancelled();  // cancelled during the last step
+        }
+        build.commit(args.input_path, args.manifest_path, args.templates_root);
+    } catch (const ConversionCancelled&) {
+        log("Conversion cancelled.");
+        return false;
     } catch (const std::exception& e) {
         log(std::string("Conversion failed: ") + e.what());
         return false;

@@ -14,6 +14,7 @@
 
 namespace moxal {
 
+class ConversionControl;
 class Logger;
 
 using EngineEntryFn = void (*)(const EngineRunArgs&);
@@ -37,12 +38,15 @@ class ThemeConverter {
     explicit ThemeConverter(Logger* logger = nullptr,
                             std::span<const EngineEntry> engines = engine_registry());
 
-    // True when the engine's conversion ran to its end.
+    // True when the engine's conversion ran to its end. The theme is built
+    // beside the theme folder and replaces it only then; a conversion that
+    // fails or is cancelled through `control` leaves the previous theme as it
+    // was. A theme folder that Moxal did not write is never replaced.
     bool convert(const Project& project,
-                 const std::optional<std::filesystem::path>& manifest_path = std::nullopt);
+                 const std::optional<std::filesystem::path>& manifest_path = std::nullopt,
+                 ConversionControl* control = nullptr);
 
   private:
-    void log(std::string_view message) const;
     const EngineEntry* find_engine_entry(std::string_view key) const;
 
     Logger* logger_;

@@ -1,6 +1,7 @@
 #include "core/engine_keys.h"
 
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace moxal {
 
@@ -45,23 +46,7 @@ std::string normalize_engine_key(std::optional<std::string_view> value) {
 }
 
 std::string title_case(std::string_view input) {
-    std::string out(input);
-    bool after_letter = false;
-    for (char& c : out) {
-        bool upper = c >= 'A' && c <= 'Z';
-        bool lower = c >= 'a' && c <= 'z';
-        if (upper || lower) {
-            if (!after_letter && lower) {
-                c = static_cast<char>(c - 'a' + 'A');
-            } else if (after_letter && upper) {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-            after_letter = true;
-        } else {
-            after_letter = false;
-        }
-    }
-    return out;
+    return text::unicode_title(input);
 }
 
 std::string engine_label_from_key(std::string_view value) {

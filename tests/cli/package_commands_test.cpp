@@ -113,6 +113,53 @@ TEST_F(PackageCommands, PackAndUnpack) {
     EXPECT_FALSE(fs::exists(temp.path() / "evil" / "evil.txt"));
 }
 
+TEST_F(PackageCommands, DamagedPackagesGiveTheirOwnError) {
+    make_site("hugo");
+    const std::string good = fs_utils::read_file_bytes(package_file);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    };
+    std::string newer = good;
+    newer[9] = 2;
+    std::string scrambled_payload = good;
+    for (size_t i = package::HEADER_SIZE; i < scrambled_payload.size(); i += 7) {
+        scrambled_payload[i] = static_cast<char>(scrambled_payload[i] ^ 0x5A);
+    }
+    std::string no_project = [] {
+        std::vector<package::ZipMember> members{package::make_member("input/a.html", "x", 0)};
+        std::string payload = package::zlib_compress_level9(package::build_zip_archive(members));
+        package::scramble_in_place(payload);
+        return package::pack_header(payload.size()) + payload;
+    }();
+    const Case cases[] = {
+        {"header cut short", good.substr(0, 12), "Invalid package header."},
+        {"newer version", newer, "Unsupported package version: 2"},
+        {"damaged payload", scrambled_payload, "Could not decompress package payload."},
+        {"payload cut short", good.substr(0, good.size() - 40),
+         "Package payload is truncated or corrupted."},
+        {"not a package at all", "hello, this is plain text and no package",
+         "File is not a Moxal project package."},
+    };
+    fs::path damaged = temp.path() / "damaged.moxalproj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs_utils::write_file_bytes(damaged, c.bytes);
+        for (const char* command : {"show", "convert"}) {
+            CliResult result = run_cli({command, damaged.string()});
+            EXPECT_EQ(result.exit_code, 1) << command;
+            EXPECT_EQ(result.err, "moxal-cli: " + c.error + "\n") << command;
+        }
+    }
+    // A package without a project record names the package, not its
+    // temporary working copy.
+    fs_utils::write_file_bytes(damaged, no_project);
+    CliResult result = run_cli({"convert", damaged.string()});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "moxal-cli: project.json not found in " + damaged.string() + "\n");
+}
+
 TEST_F(PackageCommands, AssignWritesTheManifestInsideThePackage) {
     make_site("hugo");
     CliResult result =

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/theme_output.h"
 #include "core/util/fs_utils.h"
 
 namespace moxal::test {
@@ -28,6 +29,8 @@ std::set<std::string> relative_files(const fs::path& root) {
             files.insert(fs::relative(entry.path(), root).generic_string());
         }
     }
+    // The marker a conversion leaves in its theme folder is no theme content.
+    files.erase(std::string(kThemeMarkerName));
     return files;
 }
 

@@ -7,6 +7,7 @@
 
 namespace moxal {
 
+class ConversionControl;
 class Logger;
 
 struct EngineRunArgs {
@@ -16,6 +17,8 @@ struct EngineRunArgs {
     std::filesystem::path manifest_path;
     std::string project_name;
     Logger* logger = nullptr;
+    // Progress and cancellation; none for callers that need neither.
+    ConversionControl* control = nullptr;
 };
 
 void convert_hugo_project(const EngineRunArgs& args);

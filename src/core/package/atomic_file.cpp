@@ -8,6 +8,8 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,13 +21,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string temp_prefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 fs::path temp_name_beside(const fs::path& target) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    std::string name(".");
-    name += target.filename().string();
-    name += ".tmp-";
-    name += std::to_string(rng() % 1000000007);
-    return target.parent_path() / name;
+    return target.parent_path() / (temp_prefix(target) + std::to_string(rng() % 1000000007));
+}
+
+// The file a write to `path` must change: the end of a chain of symbolic
+// links (a link is replaced by nothing but what it points to).
+fs::path final_target(const fs::path& path) {
+    fs::path current = path;
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(current, ec)); ++hop) {
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec) {
+            break;
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.lexically_normal();
 }
 
 [[noreturn]] void fail(const fs::path& path, int error) {
@@ -33,6 +50,33 @@ fs::path temp_name_beside(const fs::path& target) {
 }
 
 #ifndef _WIN32
+// Removes the temporary files that earlier writes of `target` left behind
+// when they were killed. A write holds a lock on its temporary file while it
+// runs, so one that is still running keeps its file.
+void remove_stale_temps(const fs::path& target) {
+    const std::string prefix = temp_prefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string_view rest = std::string_view(name).substr(std::min(name.size(), prefix.size()));
+        if (!name.starts_with(prefix) || rest.empty() ||
+            rest.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+        ::close(fd);
+    }
+}
+
 // Opens a new file exclusively, so two writers never share a temporary name.
 int create_exclusive(const fs::path& target, fs::path& temp) {
     for (int attempt = 0;; ++attempt) {
@@ -42,6 +86,7 @@ int create_exclusive(const fs::path& target, fs::path& temp) {
             if (fd < 0) {
                 fail(temp, errno);
             }
+            ::flock(fd, LOCK_EX);  // held until the file is closed: see remove_stale_temps
             return fd;
         }
     }
@@ -64,6 +109,11 @@ void write_temp(const fs::path& target, fs::path& temp, std::string_view head,
                 std::string_view body) {
     int fd = create_exclusive(target, temp);
     try {
+        // A file that is replaced keeps its permission bits.
+        struct stat existing;
+        if (::stat(target.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+            fail(temp, errno);
+        }
         write_all(fd, head, temp);
         write_all(fd, body, temp);
         if (::fsync(fd) != 0) {
@@ -78,6 +128,8 @@ void write_temp(const fs::path& target, fs::path& temp, std::string_view head,
     }
 }
 #else
+void remove_stale_temps(const fs::path&) {}
+
 void write_temp(const fs::path& target, fs::path& temp, std::string_view head,
                 std::string_view body) {
     temp = temp_name_beside(target);
@@ -98,7 +150,8 @@ void write_temp(const fs::path& target, fs::path& temp, std::string_view head,
 
 }  // namespace
 
-void replace_file_atomically(const fs::path& target, std::string_view head, std::string_view body) {
+void replace_file_atomically(const fs::path& path, std::string_view head, std::string_view body) {
+    const fs::path target = final_target(path);
     std::error_code ec;
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
@@ -107,6 +160,7 @@ void replace_file_atomically(const fs::path& target, std::string_view head, std:
                             ec.message());
         }
     }
+    remove_stale_temps(target);
     fs::path temp;
     try {
         write_temp(target, temp, head, body);

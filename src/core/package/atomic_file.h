@@ -8,10 +8,12 @@
 
 namespace moxal::package {
 
-// Writes `head` followed by `body`. Missing parent folders are created.
-// Throws FileError; on failure the target is untouched and the temporary
-// file is removed.
-void replace_file_atomically(const std::filesystem::path& target, std::string_view head,
+// Writes `head` followed by `body`. Missing parent folders are created. A
+// file that is replaced keeps its permission bits; a symbolic link is
+// followed and its target replaced; temporary files of earlier writes of the
+// same target that were killed are removed first. Throws FileError; on
+// failure the target is untouched and the temporary file is removed.
+void replace_file_atomically(const std::filesystem::path& path, std::string_view head,
                              std::string_view body);
 
 }  // namespace moxal::package

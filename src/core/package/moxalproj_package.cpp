@@ -45,8 +45,15 @@ std::vector<ZipMember> compress_members(const std::vector<SourceFile>& files,
     return members;
 }
 
-std::string decoded_archive(const fs::path& package_file) {
+// The archive inside a package, and how much it may unpack to.
+struct DecodedArchive {
+    std::string bytes;
+    std::uint64_t limit = 0;
+};
+
+DecodedArchive decoded_archive(const fs::path& package_file) {
     std::string bytes = fs_utils::read_file_bytes(package_file);
+    std::uint64_t limit = expansion_limit(bytes.size());
     RawPayload raw = split_package_bytes(bytes);
     std::string stream(raw.bytes);
     bytes.clear();
@@ -54,7 +61,7 @@ std::string decoded_archive(const fs::path& package_file) {
     if ((raw.flags & FLAG_SCRAMBLED) != 0) {
         scramble_in_place(stream);
     }
-    return zlib_decompress(stream);
+    return {zlib_decompress(stream, limit), limit};
 }
 
 }  // namespace
@@ -96,20 +103,26 @@ bool is_moxalproj_package(const fs::path& path) noexcept {
 }
 
 void unpack_moxalproj_package(const fs::path& package_file, const fs::path& output_dir) {
-    std::string archive = decoded_archive(package_file);
-    ZipReader reader(archive);
+    DecodedArchive archive = decoded_archive(package_file);
+    ZipReader reader(archive.bytes);
+    if (reader.total_declared_size() > archive.limit) {
+        throw MoxalProjPackageError(kTooLargeToUnpack);  // before the folder is made
+    }
     std::error_code ec;
     fs::create_directories(output_dir, ec);
     if (ec) {
         throw FileError("Cannot create folder " + output_dir.string() + ": " + ec.message());
     }
-    extract_archive(reader, archive, output_dir);
+    extract_archive(reader, archive.bytes, output_dir, archive.limit);
 }
 
 Json read_packaged_project_json(const fs::path& package_file) {
-    std::string archive = decoded_archive(package_file);
-    ZipReader reader(archive);
+    DecodedArchive archive = decoded_archive(package_file);
+    ZipReader reader(archive.bytes);
     auto index = reader.find("project.json");
+    if (index && reader.info(*index).size > archive.limit) {
+        throw MoxalProjPackageError(kTooLargeToUnpack);
+    }
     if (!index) {
         return Json::object();
     }

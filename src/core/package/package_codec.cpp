@@ -119,36 +119,65 @@ std::string zlib_compress_level9(std::string_view data) {
     return out;
 }
 
-std::string zlib_decompress(std::string_view stream) {
+std::uint64_t expansion_limit(std::uint64_t package_size) {
+    constexpr std::uint64_t floor = std::uint64_t{16} << 20;
+    constexpr std::uint64_t ceiling = std::uint64_t{2} << 30;
+    if (package_size > ceiling / 100) {
+        return ceiling;
+    }
+    return std::max(floor, package_size * 100);
+}
+
+std::string zlib_decompress(std::string_view stream, std::uint64_t limit) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
         throw MoxalProjPackageError("Could not decompress package payload.", "inflateInit failed");
     }
-    std::string out(std::max<std::size_t>(stream.size() * 2, 1 << 16), '\0');
+    // The output grows with what inflate produces; nothing in the stream says
+    // how large it will be.
+    std::string out;
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
-    zs.avail_in = static_cast<uInt>(stream.size());
+    zs.avail_in = static_cast<uInt>(std::min<std::size_t>(stream.size(), 1u << 30));
+    std::size_t fed = zs.avail_in;
     int rc = Z_OK;
+    bool too_large = false;
     while (rc == Z_OK) {
-        if (zs.total_out == out.size()) {
-            out.resize(out.size() * 2);
+        if (zs.total_out >= limit) {
+            too_large = true;  // more output would pass the limit
+            break;
+        }
+        if (out.size() - zs.total_out < kPiece) {
+            out.resize(std::min<std::uint64_t>(
+                limit + 1, std::max<std::size_t>(out.size() * 2, zs.total_out + kPiece)));
+        }
+        if (zs.avail_in == 0 && fed < stream.size()) {
+            zs.avail_in = static_cast<uInt>(std::min<std::size_t>(stream.size() - fed, 1u << 30));
+            fed += zs.avail_in;
         }
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + zs.total_out);
         zs.avail_out =
             static_cast<uInt>(std::min<std::size_t>(out.size() - zs.total_out, 1u << 30));
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0) {
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0 && fed == stream.size()) {
             break;  // input ended before the stream did
         }
         if (rc == Z_BUF_ERROR) {
             rc = Z_OK;
+        }
+        if (rc == Z_STREAM_END && zs.total_out > limit) {
+            too_large = true;
         }
     }
     std::string cause = rc == Z_STREAM_END ? "" : zlib_message(zs, rc);
     if (rc == Z_BUF_ERROR) {
         cause = "incomplete or truncated stream";
     }
-    out.resize(zs.total_out);
+    out.resize(std::min<std::uint64_t>(zs.total_out, out.size()));
     inflateEnd(&zs);
+    if (too_large) {
+        throw MoxalProjPackageError(kTooLargeToUnpack);
+    }
     if (rc != Z_STREAM_END) {
         throw MoxalProjPackageError("Could not decompress package payload.", cause);
     }

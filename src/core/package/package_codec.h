@@ -28,8 +28,19 @@ void scramble_in_place(std::string& bytes);
 // ended on a byte boundary, so the joined pieces form one ordinary stream.
 std::string zlib_compress_level9(std::string_view data);
 
-// Inflates one zlib stream; throws MoxalProjPackageError("Could not
-// decompress package payload.") with zlib's message as the cause.
-std::string zlib_decompress(std::string_view stream);
+// How many bytes a package of `package_size` bytes may unpack to, for its
+// archive and for all of its members together: 100 times its size, at least
+// 16 MiB (small packages of very regular text), at most 2 GiB.
+std::uint64_t expansion_limit(std::uint64_t package_size);
+
+// Inflates one zlib stream, piece by piece, never to more than `limit` bytes
+// (a stream that would expand further is refused with
+// MoxalProjPackageError("Package contents are too large to unpack.")); throws
+// MoxalProjPackageError("Could not decompress package payload.") with zlib's
+// message as the cause.
+std::string zlib_decompress(std::string_view stream, std::uint64_t limit = std::uint64_t{2} << 30);
+
+// The message for contents beyond the expansion limit.
+inline constexpr const char* kTooLargeToUnpack = "Package contents are too large to unpack.";
 
 }  // namespace moxal::package

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/package/moxalproj_package.h"
+#include "core/package/package_codec.h"
 #include "core/package/parallel.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
@@ -108,12 +109,15 @@ fs::path member_target(std::string_view name) {
     return target;
 }
 
-void extract_archive(const ZipReader& reader, std::string_view archive,
-                     const fs::path& output_dir) {
+void extract_archive(const ZipReader& reader, std::string_view archive, const fs::path& output_dir,
+                     std::uint64_t limit) {
     for (std::size_t i = 0; i < reader.size(); ++i) {
         if (is_unsafe_member_name(reader.name(i))) {
             throw MoxalProjPackageError("Unsafe path detected in package.");
         }
+    }
+    if (reader.total_declared_size() > limit) {
+        throw MoxalProjPackageError(kTooLargeToUnpack);
     }
     std::vector<Job> jobs = plan_jobs(reader, output_dir);
     unsigned threads = worker_count(jobs.size());

@@ -1,6 +1,7 @@
 // Unpacking the archive of a package into a folder, safely.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -18,10 +19,12 @@ bool is_unsafe_member_name(std::string_view name);
 // left.
 std::filesystem::path member_target(std::string_view name);
 
-// Checks every member name first ("Unsafe path detected in package.",
-// nothing written), then writes every member below `output_dir`. `archive` is
-// the bytes `reader` reads; further readers over it serve other threads.
+// Checks every member name ("Unsafe path detected in package.") and that the
+// members together declare no more than `limit` bytes (kTooLargeToUnpack)
+// first, with nothing written, then writes every member below `output_dir`.
+// `archive` is the bytes `reader` reads; further readers over it serve other
+// threads.
 void extract_archive(const ZipReader& reader, std::string_view archive,
-                     const std::filesystem::path& output_dir);
+                     const std::filesystem::path& output_dir, std::uint64_t limit);
 
 }  // namespace moxal::package

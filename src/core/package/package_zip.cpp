@@ -225,6 +225,15 @@ ZipReader::MemberInfo ZipReader::info(std::size_t index) const {
     return info;
 }
 
+std::uint64_t ZipReader::total_declared_size() const {
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        std::uint64_t size = info(i).size;
+        total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
+    }
+    return total;
+}
+
 std::optional<std::size_t> ZipReader::find(std::string_view name) const {
     zip_int64_t index = zip_name_locate(archive_, std::string(name).c_str(), 0);
     if (index < 0) {
@@ -236,25 +245,25 @@ std::optional<std::size_t> ZipReader::find(std::string_view name) const {
 std::string ZipReader::read(std::size_t index) const {
     zip_stat_t st;
     zip_stat_init(&st);
-    zip_stat_index(archive_, index, 0, &st);
-    zip_file_t* file = zip_fopen_index(archive_, index, 0);
+    bool ok = zip_stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0;
+    zip_file_t* file = ok ? zip_fopen_index(archive_, index, 0) : nullptr;
+    ok = file != nullptr;
     std::string out;
-    bool ok = file != nullptr;
     if (ok) {
-        out.resize((st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0);
-        std::size_t filled = 0;
-        zip_int64_t n = 1;
-        while (filled < out.size() && n > 0) {
-            n = zip_fread(file, out.data() + filled, out.size() - filled);
-            filled += n > 0 ? static_cast<std::size_t>(n) : 0;
+        // The content grows as it is read and may not pass the size the
+        // archive declares (which the caller has checked): a member that
+        // inflates to more is damaged, whatever its header says.
+        char piece[1 << 16];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(file, piece, sizeof piece)) > 0) {
+            if (out.size() + static_cast<std::uint64_t>(n) > st.size) {
+                n = -1;
+                break;
+            }
+            out.append(piece, static_cast<std::size_t>(n));
         }
-        out.resize(filled);
         // Reading on to the end is what makes libzip check the CRC.
-        char rest[4096];
-        while (n > 0 && (n = zip_fread(file, rest, sizeof rest)) > 0) {
-            out.append(rest, static_cast<std::size_t>(n));
-        }
-        ok = n == 0;
+        ok = n == 0 && out.size() == st.size;
         zip_fclose(file);
     }
     if (!ok) {

@@ -52,9 +52,12 @@ class ZipReader {
     std::size_t size() const { return count_; }
     std::string name(std::size_t index) const;
     MemberInfo info(std::size_t index) const;
+    // The sizes all members declare, added up.
+    std::uint64_t total_declared_size() const;
     std::optional<std::size_t> find(std::string_view name) const;
-    // The member's content, checked against its CRC. Throws
-    // MoxalProjPackageError when it cannot be read.
+    // The member's content, checked against its CRC and its declared size
+    // (never read beyond it). Throws MoxalProjPackageError when it cannot be
+    // read.
     std::string read(std::size_t index) const;
 
   private:

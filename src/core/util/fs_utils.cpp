@@ -1,5 +1,8 @@
 #include "core/util/fs_utils.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -36,6 +39,11 @@ void ensure_parent(const fs::path& path) {
     }
 }
 
+[[noreturn]] void fail_write(const fs::path& path, int error) {
+    throw FileError("Cannot write file: " + describe(path) + ": " +
+                    std::strerror(error != 0 ? error : EIO));
+}
+
 }  // namespace
 
 std::string read_file_bytes(const fs::path& path) {
@@ -68,14 +76,24 @@ std::string read_utf8_file(const fs::path& path) {
 
 void write_file_bytes(const fs::path& path, std::string_view bytes) {
     ensure_parent(path);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw FileError("Cannot write file: " + describe(path));
+    // C streams keep the system's reason in errno, which the message passes on.
+    errno = 0;
+#ifdef _WIN32
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+#endif
+    if (file == nullptr) {
+        fail_write(path, errno);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw FileError("Cannot write file: " + describe(path));
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        fail_write(path, error);
     }
 }
 

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include "core/conversion.h"
+#include "core/conversion_control.h"
 #include "core/engine_keys.h"
+#include "core/log/logger.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
-#include "core/log/logger.h"
 
 namespace moxal::test {
 namespace {
@@ -25,6 +27,7 @@ struct EntryLog {
     EngineRunArgs args;
     std::string throw_message;  // when set, the entry fails with it
     bool throw_std = false;
+    bool writes = false;  // writes "new.txt" into the theme first
 };
 EntryLog g_entry;
 
@@ -33,6 +36,9 @@ void recording_entry(const EngineRunArgs& args) {
     ++g_entry.calls;
     g_entry.engine = Key;
     g_entry.args = args;
+    if (g_entry.writes) {
+        fs_utils::write_text_file(args.output_theme_path / "new.txt", "new");
+    }
     if (!g_entry.throw_message.empty()) {
         if (g_entry.throw_std) {
             throw std::runtime_error(g_entry.throw_message);
@@ -115,7 +121,14 @@ TEST_F(ThemeConverterTest, RunsTheEngineWithTheRequest) {
     EXPECT_EQ(g_entry.engine, "hugo");
     EXPECT_EQ(g_entry.args.templates_root, temp_path() / "data" / "templates" / "hugo");
     EXPECT_EQ(g_entry.args.input_path, input());
-    EXPECT_EQ(g_entry.args.output_theme_path, output() / "my-blog");
+    // The theme is built beside the theme folder and then put in its place.
+    // It keeps the theme folder's name, which engines write into some files.
+    EXPECT_EQ(g_entry.args.output_theme_path.filename(), "my-blog");
+    EXPECT_EQ(g_entry.args.output_theme_path.parent_path().parent_path(), output());
+    EXPECT_TRUE(g_entry.args.output_theme_path.parent_path().filename().string().starts_with(
+        ".my-blog.moxal-build-"));
+    EXPECT_TRUE(fs::is_regular_file(output() / "my-blog" / ".moxal-theme"));
+    EXPECT_FALSE(fs::exists(g_entry.args.output_theme_path));
     EXPECT_EQ(g_entry.args.manifest_path, manifest());
     EXPECT_EQ(g_entry.args.project_name, "My Blog");
     EXPECT_EQ(g_entry.args.logger, &logger_);
@@ -163,10 +176,10 @@ TEST_F(ThemeConverterTest, ManifestChoice) {
 
 TEST_F(ThemeConverterTest, ManifestMustNameAnEngine) {
     const std::pair<const char*, std::string> cases[] = {
-        {"invalid JSON", "{\"engine\": "},          {"top level not an object", R"(["hugo"])"},
-        {"engine absent", R"({"pages": []})"},      {"engine null", R"({"engine": null})"},
-        {"engine blank", R"({"engine": "  \t "})"}, {"engine false", R"({"engine": false})"},
-        {"engine zero", R"({"engine": 0})"},        {"not UTF-8", "{\"engine\": \"h\xffugo\"}"},
+        {"top level not an object", R"(["hugo"])"},  {"engine absent", R"({"pages": []})"},
+        {"engine null", R"({"engine": null})"},      {"engine blank", R"({"engine": "  \t "})"},
+        {"engine false", R"({"engine": false})"},    {"engine zero", R"({"engine": 0})"},
+        {"not UTF-8", "{\"engine\": \"h\xffugo\"}"},
     };
     for (const auto& [name, text] : cases) {
         write_manifest(text);
@@ -197,6 +210,130 @@ TEST_F(ThemeConverterTest, EngineFailuresBecomeFalse) {
                   "[INFO] Converting project 'My Blog'.\n"
                   "[INFO] Conversion failed: Cannot read file: /x/index.html\n");
     }
+}
+
+TEST_F(ThemeConverterTest, ManifestSyntaxErrorsSayWhere) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\n  \"engine\": \"hugo\",\n  \"pages\": [\n    {\"path\": x}\n  ]\n}",
+         "manifest.json is not valid JSON (line 4, column 14): "},
+        {"{\"engine\": ", "manifest.json is not valid JSON (line 1, column 12): "},
+        {"{\"engine\": \"hugo\",}", "manifest.json is not valid JSON (line 1, column 19): "},
+        {"", "manifest.json is not valid JSON (line 1, column 1): "},
+    };
+    for (const auto& [text, message] : cases) {
+        write_manifest(text, input() / "manifest.json");
+        logger_ = RecordingLogger{};
+        EXPECT_FALSE(convert(project(), std::nullopt)) << text;
+        std::string line = logger_.text().substr(logger_.text().find('\n') + 1);
+        EXPECT_TRUE(line.starts_with("[INFO] " + message)) << line;
+        EXPECT_GT(line.size(), message.size() + 9) << "the parser's detail follows";
+    }
+    EXPECT_EQ(g_entry.calls, 0);
+}
+
+// A theme folder that an earlier conversion wrote, with one file of its own.
+void write_previous_theme(const fs::path& theme) {
+    fs_utils::write_text_file(theme / ".moxal-theme", "marker");
+    fs_utils::write_text_file(theme / "old.txt", "old");
+}
+
+std::vector<std::string> entries_of(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ThemeConverterTest, AFailedConversionKeepsThePreviousTheme) {
+    write_manifest(R"({"engine": "hugo"})");
+    const fs::path theme = output() / "my-blog";
+    write_previous_theme(theme);
+    g_entry.writes = true;
+    g_entry.throw_message = "Cannot read file: /x/index.html";
+    EXPECT_FALSE(convert(project(), manifest()));
+    EXPECT_EQ(entries_of(theme), (std::vector<std::string>{".moxal-theme", "old.txt"}));
+    EXPECT_EQ(entries_of(output()), std::vector<std::string>{"my-blog"}) << "no build folder left";
+
+    // The same conversion without the failure replaces the whole folder.
+    g_entry.throw_message.clear();
+    EXPECT_TRUE(convert(project(), manifest()));
+    EXPECT_EQ(entries_of(theme), (std::vector<std::string>{".moxal-theme", "new.txt"}));
+    EXPECT_EQ(entries_of(output()), std::vector<std::string>{"my-blog"});
+}
+
+TEST_F(ThemeConverterTest, ReplacesOnlyEmptyFoldersAndMoxalsOwn) {
+    write_manifest(R"({"engine": "hugo"})");
+    const fs::path theme = output() / "my-blog";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, true},
+        {"an empty folder", [&] { fs::create_directories(theme); }, true},
+        {"a theme Moxal wrote", [&] { write_previous_theme(theme); }, true},
+        {"a folder of the user's files",
+         [&] { fs_utils::write_text_file(theme / "notes.txt", "mine"); }, false},
+        {"a folder with the marker's name as a folder",
+         [&] { fs::create_directories(theme / ".moxal-theme"); }, false},
+        {"a file", [&] { fs_utils::write_text_file(theme, "mine"); }, false},
+        {"a link to a folder",
+         [&] {
+             fs::create_directories(temp_path() / "elsewhere");
+             fs::create_directories(output());
+             fs::create_directory_symlink(temp_path() / "elsewhere", theme);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(output());
+        fs::remove_all(temp_path() / "elsewhere");
+        c.make();
+        g_entry = EntryLog{};
+        g_entry.writes = true;
+        logger_ = RecordingLogger{};
+        EXPECT_EQ(convert(project(), manifest()), c.replaced);
+        if (c.replaced) {
+            EXPECT_TRUE(fs::is_regular_file(theme / "new.txt"));
+            EXPECT_TRUE(fs::is_regular_file(theme / ".moxal-theme"));
+            EXPECT_FALSE(fs::exists(theme / "old.txt"));
+            continue;
+        }
+        EXPECT_EQ(logger_.text(),
+                  "[INFO] Converting project 'My Blog'.\n"
+                  "[INFO] The output folder already holds '" +
+                      theme.string() + "', which Moxal did not create.\n");
+        EXPECT_EQ(g_entry.calls, 0);
+        EXPECT_EQ(entries_of(output()), std::vector<std::string>{"my-blog"});
+        EXPECT_FALSE(fs::exists(theme / ".moxal-theme") &&
+                     !fs::is_directory(theme / ".moxal-theme"));
+    }
+}
+
+TEST_F(ThemeConverterTest, ControlSeesTheLogAndCanCancelBeforeTheStart) {
+    write_manifest(R"({"engine": "hugo"})");
+    ConversionControl control;
+    std::vector<std::string> lines;
+    control.on_log_line = [&](const std::string& line) { lines.push_back(line); };
+    ThemeConverter converter(nullptr, kTestEngines);
+    EXPECT_TRUE(converter.convert(project(), manifest(), &control));
+    EXPECT_EQ(g_entry.args.control, &control);
+    ASSERT_NE(g_entry.args.logger, nullptr) << "the engine's lines reach the control too";
+    g_entry.args.logger->logInfo("from the engine");
+    EXPECT_EQ(lines, (std::vector<std::string>{"[INFO] Converting project 'My Blog'.",
+                                               "[INFO] from the engine"}));
+
+    write_previous_theme(output() / "my-blog");
+    control.cancel();
+    g_entry = EntryLog{};
+    EXPECT_FALSE(converter.convert(project(), manifest(), &control));
+    EXPECT_EQ(lines.back(), "[INFO] Conversion cancelled.");
+    EXPECT_EQ(g_entry.calls, 0);
+    EXPECT_TRUE(fs::exists(output() / "my-blog" / "old.txt"));
 }
 
 TEST_F(ThemeConverterTest, WorksWithoutLogger) {

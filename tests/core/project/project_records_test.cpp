@@ -30,8 +30,15 @@ TEST(Project, SavesTheFourKeysInOrderAndReadsThemBack) {
 TEST(Project, MissingFileIsNullOtherFailuresPropagate) {
     TempDir dir;
     EXPECT_FALSE(Project::load(dir.path() / "project.json"));
-    write_file_bytes(dir.path() / "project.json", "{oops");
-    EXPECT_THROW(Project::load(dir.path() / "project.json"), Error);
+    write_file_bytes(dir.path() / "project.json", "{\n  \"name\": \"x\",\n  oops\n}");
+    try {
+        Project::load(dir.path() / "project.json");
+        ADD_FAILURE() << "no error for a syntax error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "project.json is not valid JSON (line 3, column 3): syntax error"))
+            << e.what();
+    }
     write_file_bytes(dir.path() / "project.json", R"({"name": "x", "inputPath": "i"})");
     EXPECT_THROW(Project::load(dir.path() / "project.json"), Error);
 }

@@ -34,6 +34,38 @@ TEST(FsUtils, WritesLineEndsAndReplacesAtomically) {
     EXPECT_EQ(count, 1);
 }
 
+TEST(FsUtils, AFailedWriteSaysWhy) {
+    TempDir dir;
+    write_file_bytes(dir.path() / "plain", "x");
+    fs::create_directories(dir.path() / "folder");
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir.path() / "folder", "Is a directory"},
+        {dir.path() / "plain" / "below.txt", "Not a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            write_file_bytes(path, "data");
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const FileError& e) {
+            std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("Cannot ")) << message;
+            EXPECT_NE(message.find(reason), std::string::npos) << message;
+        }
+    }
+    if (::geteuid() != 0) {  // permissions do not stop root
+        fs::permissions(dir.path() / "folder", fs::perms::owner_read | fs::perms::owner_exec);
+        try {
+            write_file_bytes(dir.path() / "folder" / "a.txt", "data");
+            ADD_FAILURE() << "no error in a read-only folder";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot write file: " + (dir.path() / "folder" / "a.txt").string() +
+                          ": Permission denied");
+        }
+        fs::permissions(dir.path() / "folder", fs::perms::owner_all);
+    }
+}
+
 TEST(FsUtils, CopyTreeKeepsTimesPermissionsAndFollowsLinks) {
     TempDir dir;
     fs::path src = dir.path() / "src";

@@ -4,6 +4,7 @@
 
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
+#include "core/util/json_syntax_error.h"
 
 namespace moxal {
 namespace {
@@ -41,6 +42,37 @@ TEST(JsonIo, ReadsMissingMalformedOrNonObjectFilesAsEmpty) {
     EXPECT_NO_THROW(read_json_file(path));
     fs_utils::write_file_bytes(path, "{");
     EXPECT_THROW(read_json_file(path), Error);
+}
+
+TEST(JsonIo, SyntaxErrorsNameTheFileAndThePlace) {
+    fs_utils::TempDir dir;
+    auto path = dir.path() / "manifest.json";
+    struct Case {
+        std::string text;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"{\n  \"engine\": \"hugo\",\n  \"pages\": [\n    {\"path\": x}\n  ]\n}", 4, 14},
+        {"{\"a\": 1,}", 1, 9},
+        {"[1, 2", 1, 6},
+        {"\n\n\n", 4, 1},
+    };
+    for (const Case& c : cases) {
+        fs_utils::write_file_bytes(path, c.text);
+        try {
+            read_json_file(path);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const JsonSyntaxError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.text;
+            EXPECT_EQ(e.column(), c.column) << c.text;
+            EXPECT_FALSE(e.detail().empty());
+            EXPECT_EQ(std::string(e.what()), "manifest.json is not valid JSON (line " +
+                                                 std::to_string(c.line) + ", column " +
+                                                 std::to_string(c.column) + "): " + e.detail());
+            EXPECT_EQ(e.detail().find("json.exception"), std::string::npos) << e.detail();
+        }
+    }
 }
 
 TEST(JsonIo, RoundTripsThroughTheFile) {

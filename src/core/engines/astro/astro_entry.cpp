@@ -30,7 +30,7 @@ void convert_astro_project(const EngineRunArgs& args) {
     AstroAdapter adapter;
     AstroExporter exporter(args.output_theme_path, args.templates_root, adapter,
                            astro_section_names(manifest));
-    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger, args.control);
     converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
                               args.project_name);
 }

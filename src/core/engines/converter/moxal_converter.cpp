@@ -10,11 +10,12 @@ namespace moxal {
 namespace fs = std::filesystem;
 
 MoxalConverter::MoxalConverter(fs::path templates_root, EngineAdapter& adapter,
-                               ThemeExporter& exporter, Logger* logger)
+                               ThemeExporter& exporter, Logger* logger, ConversionControl* control)
     : templates_root_(std::move(templates_root)),
       adapter_(adapter),
       exporter_(exporter),
-      logger_(logger) {}
+      logger_(logger),
+      control_(control) {}
 
 void MoxalConverter::_log(std::string_view message) const {
     if (logger_ != nullptr) {
@@ -27,6 +28,11 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
                                      const std::string& project_name) {
     manifest_ = Manifest::load(manifest_path);
     _check_theme_folder(input_path, output_theme_path, manifest_path);
+    fs::path src_root =
+        manifest_.inputRoot.empty() ? input_path : _path_inside(input_path, manifest_.inputRoot);
+    _check_sources(src_root);
+    step_index_ = 0;
+    step_total_ = _count_steps();
 
     _log("Init theme from skeleton at: " + templates_root_.string());
     exporter_.init_from_skeleton();
@@ -34,32 +40,31 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
         project_name.empty() ? output_theme_path.filename().string() : project_name;
     exporter_.set_project_name(theme_name);
 
-    fs::path src_root =
-        manifest_.inputRoot.empty() ? input_path : _path_inside(input_path, manifest_.inputRoot);
-    std::error_code ec;
-    if (!fs::exists(src_root, ec)) {
-        throw Error("Resolved src_root does not exist: " + src_root.string());
-    }
     _copy_static_folders(src_root);
     _hand_over_asset_renames();
     _convert_templates(src_root);
+    _step("Finishing theme");
     _finish_theme(src_root, theme_name);
     _log("Conversion complete.");
 }
 
 void MoxalConverter::_convert_templates(const fs::path& src_root) {
     if (const PageSpec* home = manifest_.home_page()) {
+        _step("Home page");
         _convert_home_page(*home, src_root);
     }
+    _step("Default page layout");
     _convert_default_page_layout(src_root);
     _convert_folders(src_root);
     for (const PageSpec& page : manifest_.pages) {
         if (page.is_landing()) {
+            _step("Landing page '" + page.path + "'");
             _convert_landing_page(page, src_root);
         }
     }
     for (const PageSpec& page : manifest_.pages) {
         if (page.is_search()) {
+            _step("Search page '" + page.path + "'");
             _convert_search_page(page, src_root);
         }
     }
@@ -70,12 +75,14 @@ void MoxalConverter::_convert_folders(const fs::path& src_root) {
         std::string role = text::to_lower(text::trim(json_string(entry, "role")));
         std::string section = section_name(json_string(entry, "path"));
         if ((role == "section" || role == "posts") && !section.empty()) {
+            _step("Section '" + section + "'");
             _convert_section(section, src_root, partials_, &entry);
         }
     }
     for (const Json& entry : manifest_.postTypes) {
         std::string section = section_name(json_string(entry, "path"));
         if (!section.empty()) {
+            _step("Post type '" + section + "'");
             _convert_section(section, src_root, partials_, &entry);
         }
     }
@@ -87,6 +94,7 @@ void MoxalConverter::_convert_folders(const fs::path& src_root) {
         if (json_string(entry, "role") != "post" || section.empty()) {
             continue;
         }
+        _step("Posts '" + section + "'");
         auto index = entry.find("index");
         if (index != entry.end() && index->is_boolean() && index->get<bool>()) {
             _convert_post_index(entry, src_root, partials_);
@@ -119,6 +127,7 @@ void MoxalConverter::_copy_static_folders(const fs::path& src_root) {
             throw Error("Static folder entry key must be a string: path");
         }
         fs::path folder = _path_inside(src_root, path->get<std::string>());
+        _step("Static folder '" + path->get<std::string>() + "'");
         _log("Copy static folder: " + folder.string());
         exporter_.copy_static_folder(folder);
     }

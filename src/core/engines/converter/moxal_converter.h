@@ -26,6 +26,7 @@
 
 namespace moxal {
 
+class ConversionControl;
 class Logger;
 
 namespace html {
@@ -62,7 +63,8 @@ class MoxalConverter {
         "assets/", "images/", "img/", "fonts/", "font/"};
 
     MoxalConverter(std::filesystem::path templates_root, EngineAdapter& adapter,
-                   ThemeExporter& exporter, Logger* logger = nullptr);
+                   ThemeExporter& exporter, Logger* logger = nullptr,
+                   ConversionControl* control = nullptr);
 
     // Runs the whole conversion; throws moxal::Error on the first failure.
     void convert_project(const std::filesystem::path& input_path,
@@ -80,6 +82,18 @@ class MoxalConverter {
     void _check_theme_folder(const std::filesystem::path& input_path,
                              const std::filesystem::path& output_theme_path,
                              const std::filesystem::path& manifest_path) const;
+    // The pages the manifest names (home, landing, search), the paths of the
+    // static folders and the section names, checked before the theme is
+    // started, so that a mistyped entry stops the conversion before anything
+    // is written.
+    void _check_sources(const std::filesystem::path& src_root) const;
+    // The steps reported to the control: each static folder, the home page,
+    // the default page layout, each section, post type and posts folder, each
+    // landing and search page, and the finishing step.
+    int _count_steps() const;
+    // Reports the next step to the control; throws ConversionCancelled when
+    // the conversion was cancelled.
+    void _step(std::string label);
     void _copy_static_folders(const std::filesystem::path& src_root);
     // Home page, default page layout, folders, landing and search pages.
     void _convert_templates(const std::filesystem::path& src_root);
@@ -192,6 +206,10 @@ class MoxalConverter {
     void _write_layout(const std::string& name, const std::string& content);
     void _write_partial(const std::string& name, const std::string& content);
     static void _check_output_name(std::string_view name);
+    // A partial's name becomes a file name and the argument of an include in
+    // the engine's template language: only letters, digits, "-", "_" and "."
+    // are taken, so that no name can break out of either.
+    static void _check_partial_name(std::string_view name);
 
     void _log(std::string_view message) const;
 
@@ -218,6 +236,9 @@ class MoxalConverter {
     EngineAdapter& adapter_;
     ThemeExporter& exporter_;
     Logger* logger_;
+    ConversionControl* control_;
+    int step_index_ = 0;
+    int step_total_ = 0;
 
     Manifest manifest_;
     PartialRegister partials_;

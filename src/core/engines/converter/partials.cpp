@@ -102,6 +102,7 @@ Extraction MoxalConverter::_extract_partials_and_main(const std::string& html,
         if (name.empty()) {
             continue;
         }
+        _check_partial_name(name);
         if ((reuse_existing == nullptr || !reuse_existing->contains(name)) &&
             !result.partials.contains(name)) {
             Node* copy = element->clone();

@@ -6,6 +6,7 @@
 #include "core/engines/converter/moxal_converter.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace moxal {
 
@@ -70,6 +71,15 @@ void MoxalConverter::_check_output_name(std::string_view name) {
     }
     if (bad) {
         throw Error("Output name leaves the theme folder: '" + std::string(name) + "'");
+    }
+}
+
+void MoxalConverter::_check_partial_name(std::string_view name) {
+    bool only_dots = name.find_first_not_of('.') == std::string_view::npos;
+    if (only_dots || !text::only_letters_digits_or(name, "-_.")) {
+        throw Error("Partial name '" + std::string(name) +
+                    "' is not allowed: a partial name may only hold letters, digits, '-', '_' "
+                    "and '.'");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/engines/converter/moxal_converter.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace moxal {
 
@@ -20,7 +21,7 @@ std::string MoxalConverter::_normalize_layout_slug(std::string_view name) {
         return "";
     }
     slug = slug.substr(first, slug.find_last_not_of('-') - first + 1);
-    return text::to_lower(slug);
+    return text::unicode_lower(slug);
 }
 
 }  // namespace moxal

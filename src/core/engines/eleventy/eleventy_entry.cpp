@@ -15,7 +15,7 @@ void convert_eleventy_project(const EngineRunArgs& args) {
     EleventyAdapter adapter(folders.layouts);
     EleventyExporter exporter(args.output_theme_path, args.templates_root, folders,
                               eleventy_section_names(manifest));
-    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger, args.control);
     converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
                               args.project_name);
 }

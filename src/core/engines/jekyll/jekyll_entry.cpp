@@ -11,7 +11,7 @@ namespace moxal {
 void convert_jekyll_project(const EngineRunArgs& args) {
     JekyllAdapter adapter;
     JekyllExporter exporter(args.output_theme_path, args.templates_root);
-    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger, args.control);
     converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
                               args.project_name);
 }

@@ -16,7 +16,7 @@ void convert_pelican_project(const EngineRunArgs& args) {
     PelicanAdapter adapter(roots.static_root, roots.public_root);
     PelicanExporter exporter(args.output_theme_path, args.templates_root,
                              pelican_landing_slugs(manifest), roots.static_root);
-    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger, args.control);
     converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
                               args.project_name);
 }

@@ -10,7 +10,7 @@ namespace moxal {
 void convert_publii_project(const EngineRunArgs& args) {
     PubliiAdapter adapter;
     PubliiExporter exporter(args.output_theme_path, args.templates_root);
-    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger);
+    MoxalConverter converter(args.templates_root, adapter, exporter, args.logger, args.control);
     converter.convert_project(args.input_path, args.output_theme_path, args.manifest_path,
                               args.project_name);
 }

@@ -1,4 +1,4 @@
-// Slugs of extra single layouts.
+// Slugs of extra single layouts and partial names.
 #include <gtest/gtest.h>
 
 #include "test_engine.h"
@@ -15,9 +15,25 @@ TEST(NormalizeLayoutSlug, MakesLowerCaseDashedSlugs) {
         {"  x \t y ", "x-y"},
         {"-Edge-", "edge"},
         {"", ""},
+        // Every letter is lower-cased, not only ASCII.
+        {"Übersicht Breit", "übersicht-breit"},
+        {"ÉTÉ", "été"},
+        {"Σελίδα", "σελίδα"},
     };
     for (const auto& [name, slug] : cases) {
         EXPECT_EQ(MoxalConverter::_normalize_layout_slug(name), slug) << name;
+    }
+}
+
+TEST(CheckPartialName, TakesLettersDigitsDashUnderscoreAndDotOnly) {
+    for (std::string name : {"nav", "site-footer", "card_2", "head.v2", "Übersicht", "导航"}) {
+        EXPECT_NO_THROW(MoxalConverter::_check_partial_name(name)) << name;
+    }
+    // Each of these would end or escape an include's quoted argument, name
+    // another folder, or put template code into the theme.
+    for (std::string name : {"na\"v", "it's", "a/b", "a\\b", "../x", ".", "..", "x y", "{{ 7*7 }}",
+                             "{% import os %}", "a<b", "tab\tname", "", "caf\xe9"}) {
+        EXPECT_THROW(MoxalConverter::_check_partial_name(name), Error) << name;
     }
 }
 
