@@ -1,28 +1,18 @@
 #include "core/conversion.h"
 
-#include <array>
+#include <vector>
 
+#include "core/log/logger.h"
 #include "core/templates_root.h"
 #include "core/util/error.h"
 #include "core/util/json_io.h"
 #include "core/util/text.h"
-#include "core/log/logger.h"
 
 namespace moxal {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::array<EngineEntry, 7> kEngines{{
-    {"wordpress", convert_wordpress_project},
-    {"jekyll", convert_jekyll_project},
-    {"hugo", convert_hugo_project},
-    {"eleventy", convert_eleventy_project},
-    {"astro", convert_astro_project},
-    {"pelican", convert_pelican_project},
-    {"publii", convert_publii_project},
-}};
 
 // True when the manifest can be read, is an object and names an engine.
 bool manifest_names_engine(const fs::path& path) {
@@ -45,7 +35,14 @@ bool manifest_names_engine(const fs::path& path) {
 }  // namespace
 
 std::span<const EngineEntry> engine_registry() {
-    return kEngines;
+    static const std::vector<EngineEntry> entries = [] {
+        std::vector<EngineEntry> list;
+        for (const EngineInfo& info : engine_table()) {
+            list.push_back({info.key, info.run});
+        }
+        return list;
+    }();
+    return entries;
 }
 
 std::string theme_folder_slug(std::string_view project_name) {
