@@ -210,12 +210,13 @@ TEST_F(PackageCommands, AssignInAProjectFolderUnderWordPress) {
         run_cli({"assign", dir.string(), "episodes/one.html", "landing", "--field", "slug=one"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(read_json_file(dir / "manifest.json")["sidebar"]["enabled"], true);
-    EXPECT_EQ(result.out,
-              "episodes/one.html (file): Landing page [landing]\n"
-              "    landingCategory: \"\"\n    slug: \"one\"\n    defaultLandingPage: false\n"
-              "    sidebarEnabled: true\n    sidebarAutoInject: true\n"
-              "    sidebarId: \"primary-sidebar\"\n    sidebarName: \"Primary Sidebar\"\n"
-              "    sidebarDescription: \"Main theme sidebar widget area\"\n");
+    EXPECT_EQ(
+        result.out,
+        "episodes/one.html (file): Landing page [landing]\n"
+        "    landingCategory: \"landing-pages\"\n    slug: \"one\"\n    defaultLandingPage: false\n"
+        "    sidebarEnabled: true\n    sidebarAutoInject: true\n"
+        "    sidebarId: \"primary-sidebar\"\n    sidebarName: \"Primary Sidebar\"\n"
+        "    sidebarDescription: \"Main theme sidebar widget area\"\n");
 
     fs_utils::write_file_bytes(dir / "manifest.json", "[1, 2]");
     result = run_cli({"assign", dir.string(), "episodes", "section"});
