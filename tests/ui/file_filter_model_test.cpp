@@ -42,11 +42,14 @@ class FileFilterModelTest : public QObject {
         model_->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
         proxy_ = std::make_unique<JunkFilterProxyModel>();
         proxy_->setSourceModel(model_.get());
+        // The tester walks the whole model: the allowed paths keep it to the
+        // template folder (and the folders above it) instead of the disk.
+        proxy_->set_allowed_paths({input_});
+        proxy_->set_root_path(input_);
         tester_ = std::make_unique<QAbstractItemModelTester>(
             proxy_.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         model_->setRootPath(input_);
-        proxy_->set_root_path(input_);
         // Reads the root and its two folders, as a user expanding them would.
         for (const QString& folder : {input_, input_ + "/styles", input_ + "/blog"}) {
             model_->fetchMore(model_->index(folder));
@@ -68,15 +71,15 @@ class FileFilterModelTest : public QObject {
         QTest::addColumn<QStringList>("allowed");
         QTest::addColumn<QStringList>("expected");
         const QStringList everything{"about.html", "blog", "index.html", "styles"};
-        QTest::newRow("name match") << "index" << QStringList{} << QStringList{"index.html"};
+        QTest::newRow("name match") << "index" << QStringList{"."} << QStringList{"index.html"};
         QTest::newRow("folder kept for a loaded child")
-            << "print" << QStringList{} << QStringList{"styles"};
-        QTest::newRow("matches nothing") << "zzz" << QStringList{} << QStringList{};
+            << "print" << QStringList{"."} << QStringList{"styles"};
+        QTest::newRow("matches nothing") << "zzz" << QStringList{"."} << QStringList{};
         QTest::newRow("allowed folder") << "" << QStringList{"styles"} << QStringList{"styles"};
         QTest::newRow("allowed file and filter")
             << "html" << QStringList{"blog/list.html", "about.html"}
             << QStringList{"about.html", "blog"};
-        QTest::newRow("nothing set") << "" << QStringList{} << everything;
+        QTest::newRow("template folder") << "" << QStringList{"."} << everything;
     }
     void stays_consistent_through_filter_changes() {
         QFETCH(QString, filter);
@@ -90,7 +93,7 @@ class FileFilterModelTest : public QObject {
         proxy_->set_filter_text(filter);
         QCOMPARE(shown(), expected);
         // And back: the same rows as before.
-        proxy_->set_allowed_paths({});
+        proxy_->set_allowed_paths({input_});
         proxy_->set_filter_text(QString());
         QCOMPARE(shown(), (QStringList{"about.html", "blog", "index.html", "styles"}));
     }
