@@ -7,9 +7,9 @@
 #include "cli/commands.h"
 #include "cli/project_access.h"
 #include "core/conversion.h"
+#include "core/log/logger.h"
 #include "core/project/project.h"
 #include "core/util/text.h"
-#include "core/log/logger.h"
 
 namespace moxal::cli {
 

@@ -1,7 +1,7 @@
 #include "cli/project_access.h"
 
-#include "core/project/manifest.h"
 #include "core/package/moxalproj_package.h"
+#include "core/project/manifest.h"
 #include "core/project/project.h"
 #include "core/util/error.h"
 #include "core/util/text.h"

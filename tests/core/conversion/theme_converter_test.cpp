@@ -8,10 +8,10 @@
 
 #include "core/conversion.h"
 #include "core/engine_keys.h"
+#include "core/log/logger.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
-#include "core/log/logger.h"
 
 namespace moxal::test {
 namespace {
