@@ -4,8 +4,10 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_ARGS ?=
+# Extra configure options, e.g. CMAKE_ARGS=-DMOXAL_WERROR=ON (as CI builds).
+CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test run bench format clean
+.PHONY: all deps configure build test run bench format format-check tidy clean
 
 all: build
 
@@ -13,7 +15,7 @@ deps:
 	./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -27,8 +29,18 @@ run: build
 bench: build
 	./bench/run-all.sh $(BUILD_DIR)
 
-format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | grep -v '/generated/' | xargs clang-format -i
+# clang-format every C++ source (generated files left out); format-check
+# changes nothing and fails when a file would change.
+format: deps
+	./scripts/format.sh
+
+format-check: deps
+	./scripts/format.sh --check
+
+# clang-tidy with the checks of .clang-tidy over every source of the build.
+tidy: configure
+	./scripts/install-deps.sh clang-tidy
+	./scripts/tidy.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent: packages
+# Installs the Debian packages the build and the tests need, plus any package
+# named as an argument (e.g. clang-tidy for `make tidy`). Idempotent: packages
 # already present are skipped, so a second run makes no apt-get call at all.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
     xvfb xauth x11-utils fonts-dejavu-core
     clang-format
     python3-bs4
+    "$@"
 )
 
 missing=()

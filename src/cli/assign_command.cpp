@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
-#include <set>
 
 #include "cli/assignment_text.h"
 #include "cli/commands.h"
 #include "cli/project_access.h"
 #include "core/assignment/assignment_apply.h"
 #include "core/assignment/assignment_model.h"
+#include "core/assignment/field_model.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
 
@@ -23,17 +23,6 @@ using namespace assignment;
 
 constexpr const char* kUsage =
     "usage: moxal-cli assign PROJECT PATH ASSIGNMENT [--field KEY=VALUE]...";
-
-const std::set<std::string, std::less<>> kFlagFields{
-    "copySubdirs",        "index",          "useForAllSections", "hasArchive",
-    "showInRest",         "scaffold",       "exposeNavigation",  "generatePageBuilderPage",
-    "defaultLandingPage", "sidebarEnabled", "sidebarAutoInject"};
-const std::set<std::string, std::less<>> kTextFields{
-    "pelicanStaticDir",  "name",       "pelicanTarget", "pelicanInclude",
-    "pelicanExclude",    "postType",   "label",         "pluralLabel",
-    "postTypeSlug",      "supports",   "slug",          "url",
-    "layoutSection",     "layoutName", "sidebarId",     "sidebarName",
-    "sidebarDescription"};
 
 struct AssignArgs {
     std::string project, path, assignment;
@@ -48,11 +37,11 @@ void add_field(Json& fields, const std::string& given) {
         throw Error("--field needs KEY=VALUE, got '" + given + "'");
     }
     std::string value = text::trim(given.substr(eq + 1));
-    if (kTextFields.contains(key)) {
+    if (is_text_field(key)) {
         fields[key] = value;
         return;
     }
-    if (!kFlagFields.contains(key)) {
+    if (!is_toggle_field(key)) {
         throw Error("unknown field '" + key + "'");
     }
     std::string lowered = text::to_lower(value);
@@ -93,7 +82,7 @@ std::optional<AssignArgs> parse(const Args& args) {
 // first section for a layout), then the values given on the command line.
 Json payload_fields(const ItemSelection& view, const Json& manifest, const Json& overrides) {
     Json fields = Json::object();
-    if (_engine_base(view.engine) == "wordpress") {
+    if (_supports_sidebar_fields(view.engine)) {
         fields.update(_sidebar_fields_from_manifest(manifest));
     }
     fields.update(view.fields);
@@ -153,7 +142,7 @@ int assign(const AssignArgs& args) {
     access.save();
     EntryLocation found = _find_manifest_entry(manifest_path, is_dir, model.manifest());
     print_assignment(
-        std::cout, manifest_path, is_dir,
+        std::cout, manifest_path, is_dir, view.engine,
         _assignment_from_entry(is_dir, found.section, found.entry, view.engine, model.manifest()));
     return 0;
 }

@@ -2,18 +2,15 @@
 #pragma once
 
 #include <ostream>
-#include <string>
 #include <string_view>
 
 #include "core/assignment/assignment_readback.h"
 
 namespace moxal::cli {
 
-// The inspector's label of an assignment key ("section" → "Section").
-std::string assignment_label(std::string_view key);
-
-// "blog (folder): Section [section]" and one indented line per field.
+// "blog (folder): Section [section]" and one indented line per field the
+// inspector shows for the item under `engine`.
 void print_assignment(std::ostream& out, std::string_view manifest_path, bool is_folder,
-                      const assignment::ReadBack& back);
+                      std::string_view engine, const assignment::ReadBack& back);
 
 }  // namespace moxal::cli

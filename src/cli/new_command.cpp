@@ -70,7 +70,7 @@ int run_new(const Args& args) {
         return fail(notice);
     }
     std::cout << "Created " << target.string() << " ("
-              << engine_label_from_key(engine.value_or("wordpress")) << ")\n";
+              << engine_label_from_key(engine.value_or(std::string(kDefaultEngineKey))) << ")\n";
     return 0;
 }
 

@@ -89,7 +89,7 @@ int run_show(const Args& args) {
     for (const auto& [path, is_folder] : items) {
         EntryLocation found = _find_manifest_entry(path, is_folder, manifest);
         print_assignment(
-            std::cout, path, is_folder,
+            std::cout, path, is_folder, engine,
             _assignment_from_entry(is_folder, found.section, found.entry, engine, manifest));
         std::error_code ec;
         if (!fs::exists(root / fs::path(path), ec)) {

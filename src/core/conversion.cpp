@@ -1,6 +1,6 @@
 #include "core/conversion.h"
 
-#include <array>
+#include <vector>
 
 #include "core/conversion_control.h"
 #include "core/log/logger.h"
@@ -16,16 +16,6 @@ namespace moxal {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::array<EngineEntry, 7> kEngines{{
-    {"wordpress", convert_wordpress_project},
-    {"jekyll", convert_jekyll_project},
-    {"hugo", convert_hugo_project},
-    {"eleventy", convert_eleventy_project},
-    {"astro", convert_astro_project},
-    {"pelican", convert_pelican_project},
-    {"publii", convert_publii_project},
-}};
 
 // Why the manifest cannot drive a conversion, or nothing when it can: it must
 // be JSON (a syntax error is reported with its place), an object, and name an
@@ -83,7 +73,14 @@ class ControlledLogger : public Logger {
 }  // namespace
 
 std::span<const EngineEntry> engine_registry() {
-    return kEngines;
+    static const std::vector<EngineEntry> entries = [] {
+        std::vector<EngineEntry> list;
+        for (const EngineInfo& info : engine_table()) {
+            list.push_back({info.key, info.run});
+        }
+        return list;
+    }();
+    return entries;
 }
 
 std::string theme_folder_slug(std::string_view project_name) {

@@ -17,15 +17,13 @@ namespace moxal {
 class ConversionControl;
 class Logger;
 
-using EngineEntryFn = void (*)(const EngineRunArgs&);
-
+// The key and entry function the converter dispatches on.
 struct EngineEntry {
     std::string_view key;
     EngineEntryFn run;
 };
 
-// The seven engines and their entry functions: the one table that names
-// engines for dispatch.
+// Every engine of the engine table with its entry function.
 std::span<const EngineEntry> engine_registry();
 
 // The theme folder's name: the project name trimmed and lower-cased, runs of

@@ -5,42 +5,13 @@
 
 namespace moxal {
 
-const std::array<EngineInfo, 7>& engine_table() {
-    static const std::array<EngineInfo, 7> table{{
-        {"wordpress", "WordPress", "wordpress.v6_9_plus"},
-        {"jekyll", "Jekyll", "jekyll.v4_4_1_plus"},
-        {"hugo", "Hugo", "hugo.v0_146_plus"},
-        {"eleventy", "Eleventy", "eleventy.v3_1_2_plus"},
-        {"astro", "Astro", "astro.v5_plus"},
-        {"pelican", "Pelican", "pelican.v4_11_plus"},
-        {"publii", "Publii", "publii.v0_47_plus"},
-    }};
-    return table;
-}
-
-const EngineInfo* find_engine(std::string_view key) {
-    for (const EngineInfo& info : engine_table()) {
-        if (info.key == key) {
-            return &info;
-        }
-    }
-    return nullptr;
-}
-
-bool is_engine_key(std::string_view key) {
-    return find_engine(key) != nullptr;
-}
-
 std::string normalize_engine_key(std::optional<std::string_view> value) {
     std::string key = value ? text::to_lower(text::trim_view(*value)) : std::string();
     if (key.empty()) {
-        return "wordpress";
+        return std::string(kDefaultEngineKey);
     }
-    if (key == "wp") {
-        return "wordpress";
-    }
-    if (key == "11ty") {
-        return "eleventy";
+    if (const EngineInfo* info = find_engine_by_alias(key)) {
+        return std::string(info->key);
     }
     return key;
 }

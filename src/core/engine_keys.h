@@ -1,27 +1,18 @@
-// The seven engine keys, their labels and manifest engine ids, and the
-// functions that turn user input into a key and back.
+// Turning what the user typed or stored into an engine key and back. The
+// engines themselves are the rows of the engine table.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/engines/engine_table.h"
+
 namespace moxal {
 
-struct EngineInfo {
-    std::string_view key;
-    std::string_view label;
-    std::string_view manifest_engine_id;
-};
-
-// In the order the engine selectors list them.
-const std::array<EngineInfo, 7>& engine_table();
-const EngineInfo* find_engine(std::string_view key);
-bool is_engine_key(std::string_view key);
-
-// Trims and lower-cases; "wp" → "wordpress", "11ty" → "eleventy"; an empty or
-// absent value gives "wordpress"; anything else comes back as it is.
+// Trims and lower-cases; an engine's alias gives its key ("wp", "11ty"); an
+// empty or absent value gives the default engine; anything else comes back as
+// it is.
 std::string normalize_engine_key(std::optional<std::string_view> value);
 // The label of the normalised key; an unknown key in title case.
 std::string engine_label_from_key(std::string_view value);

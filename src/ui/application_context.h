@@ -9,7 +9,7 @@
 namespace moxal {
 class Preferences;
 class UpdateChecker;
-}
+}  // namespace moxal
 
 namespace moxal::ui {
 

@@ -165,9 +165,8 @@ TEST_F(PackageCommands, AssignWritesTheManifestInsideThePackage) {
     CliResult result =
         run_cli({"assign", package_file.string(), "index.html", "home", "--field", "scaffold=yes"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "index.html (file): Home [home]\n    scaffold: true\n    exposeNavigation: false\n"
-              "    generatePageBuilderPage: false\n");
+    // Only the fields Hugo shows: no WordPress menu or page builder flags.
+    EXPECT_EQ(result.out, "index.html (file): Home [home]\n    scaffold: true\n");
     ASSERT_EQ(run_cli({"assign", package_file.string(), "blog", "section"}).exit_code, 0);
     result = run_cli({"assign", package_file.string(), "blog/wide.html", "additional_layout",
                       "--field=layoutName=full"});
@@ -183,18 +182,15 @@ TEST_F(PackageCommands, AssignWritesTheManifestInsideThePackage) {
 
     result = run_cli({"show", package_file.string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(
-        result.out,
-        "Engine: hugo.v0_146_plus\nTemplate folder: input\n"
-        "css (folder): Static folder (assets) [assets]\n"
-        "    copySubdirs: true\n    pelicanStaticDir: \"\"\n"
-        "blog (folder): Section [section]\n"
-        "    index: false\n    name: \"\"\n    pelicanTarget: \"\"\n"
-        "    useForAllSections: false\n    pelicanInclude: \"\"\n    pelicanExclude: \"\"\n"
-        "index.html (file): Home [home]\n"
-        "    scaffold: true\n    exposeNavigation: false\n    generatePageBuilderPage: false\n"
-        "blog/wide.html (file): Add'l Layout [additional_layout]\n"
-        "    layoutSection: \"blog\"\n    layoutName: \"full\"\n");
+    EXPECT_EQ(result.out,
+              "Engine: hugo.v0_146_plus\nTemplate folder: input\n"
+              "css (folder): Static folder (assets) [assets]\n"
+              "    copySubdirs: true\n"
+              "blog (folder): Section [section]\n"
+              "index.html (file): Home [home]\n"
+              "    scaffold: true\n"
+              "blog/wide.html (file): Add'l Layout [additional_layout]\n"
+              "    layoutSection: \"blog\"\n    layoutName: \"full\"\n");
 
     // Unmapping removes the entry again.
     ASSERT_EQ(run_cli({"assign", package_file.string(), "css", "none"}).exit_code, 0);
@@ -255,12 +251,19 @@ TEST_F(PackageCommands, AssignInAProjectFolderUnderWordPress) {
         R"({"enabled":true,"autoInject":true,"id":"primary-sidebar","name":"Primary Sidebar",)"
         R"("description":"Main theme sidebar widget area"})");
 
-    // The project's sidebar settings carry over to the next assignment.
-    ASSERT_EQ(
-        run_cli({"assign", dir.string(), "episodes/one.html", "landing", "--field", "slug=one"})
-            .exit_code,
-        0);
+    // The project's sidebar settings carry over to the next assignment, and
+    // the printed fields are WordPress's: no Pelican URL.
+    result =
+        run_cli({"assign", dir.string(), "episodes/one.html", "landing", "--field", "slug=one"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(read_json_file(dir / "manifest.json")["sidebar"]["enabled"], true);
+    EXPECT_EQ(
+        result.out,
+        "episodes/one.html (file): Landing page [landing]\n"
+        "    landingCategory: \"landing-pages\"\n    slug: \"one\"\n    defaultLandingPage: false\n"
+        "    sidebarEnabled: true\n    sidebarAutoInject: true\n"
+        "    sidebarId: \"primary-sidebar\"\n    sidebarName: \"Primary Sidebar\"\n"
+        "    sidebarDescription: \"Main theme sidebar widget area\"\n");
 
     fs_utils::write_file_bytes(dir / "manifest.json", "[1, 2]");
     result = run_cli({"assign", dir.string(), "episodes", "section"});

@@ -12,9 +12,9 @@
 #include <memory>
 #include <sstream>
 
-#include "core/util/fs_utils.h"
 #include "core/log/analytics.h"
 #include "core/log/logger.h"
+#include "core/util/fs_utils.h"
 #include "ui/widgets/junk_filter_proxy_model.h"
 #include "ui/widgets/project_sidebar.h"
 #include "ui/windows/main_window.h"

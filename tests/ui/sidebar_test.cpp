@@ -168,6 +168,15 @@ class SidebarTest : public QObject {
         QCOMPARE(events, (QStringList{"item index.html 0", "file index.html"}));
     }
 
+    void engine_box_lists_every_engine_in_order() {
+        QStringList entries;
+        for (int i = 0; i < sidebar_->engine_select()->count(); ++i) {
+            entries << sidebar_->engine_select()->itemText(i);
+        }
+        QCOMPARE(entries, (QStringList{"WordPress", "Hugo", "Jekyll", "Eleventy", "Astro",
+                                       "Pelican", "Publii"}));
+    }
+
     void set_engine_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("shown");

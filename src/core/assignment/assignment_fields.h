@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/project/sidebar_defaults.h"
 #include "core/util/json_io.h"
 
 namespace moxal::assignment {
@@ -24,10 +25,6 @@ std::vector<std::string> _split_csv_or_space(std::string_view text);
 // The five sidebar fields from the manifest's `sidebar`, defaults standing in
 // for missing or empty values.
 Json _sidebar_fields_from_manifest(const Json& manifest);
-
-inline constexpr std::string_view kDefaultSidebarId = "primary-sidebar";
-inline constexpr std::string_view kDefaultSidebarName = "Primary Sidebar";
-inline constexpr std::string_view kDefaultSidebarDescription = "Main theme sidebar widget area";
 
 // One (label, path) per folder entry whose role is "section" and whose path
 // is not blank, in manifest order.

@@ -1,18 +1,41 @@
 #include "core/assignment/assignment_options.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 
+#include "core/engines/engine_table.h"
 #include "core/util/text.h"
 
 namespace moxal::assignment {
 
 namespace {
 
-bool base_is_one_of(std::string_view engine, std::initializer_list<std::string_view> bases) {
-    std::string base = _engine_base(engine);
-    return std::find(bases.begin(), bases.end(), base) != bases.end();
+// Every assignment in the order the editor lists them; `offered` says whether
+// an engine offers it (always when null).
+struct OptionSpec {
+    bool is_folder;
+    AssignmentOption option;
+    bool (*offered)(std::string_view engine);
+};
+
+const std::array<OptionSpec, 11>& option_specs() {
+    static const std::array<OptionSpec, 11> specs{{
+        {true, {"Unmapped", "none"}, nullptr},
+        {true, {"Static folder (assets)", "assets"}, nullptr},
+        {true, {"Section", "section"}, nullptr},
+        {true, {"Posts", "posts"}, _supports_posts_assignment},
+        {true, {"Post type (WordPress)", "post_type"}, _supports_post_type_assignment},
+        {false, {"Unmapped", "none"}, nullptr},
+        {false, {"Home", "home"}, nullptr},
+        {false, {"Landing page", "landing"}, nullptr},
+        {false, {"Add'l Layout", "additional_layout"}, _supports_additional_layout_assignment},
+        {false, {"Screenshot", "screenshot"}, _supports_screenshot_assignment},
+        {false, {"Search", "search"}, _supports_search_assignment},
+    }};
+    return specs;
 }
+
+const AssignmentOption kCustomOption{"Custom", "custom"};
 
 }  // namespace
 
@@ -22,28 +45,32 @@ std::string _engine_base(std::string_view engine) {
 }
 
 bool _supports_posts_assignment(std::string_view engine) {
-    return base_is_one_of(engine, {"", "jekyll", "publii", "wordpress"});
+    return engine_capabilities(engine).posts;
 }
 
 bool _supports_search_assignment(std::string_view engine) {
-    return base_is_one_of(engine, {"", "wordpress"});
+    return engine_capabilities(engine).search_page;
 }
 
 bool _supports_post_type_assignment(std::string_view engine) {
-    return base_is_one_of(engine, {"wordpress"});
+    return engine_capabilities(engine).post_types;
 }
 
 bool _supports_screenshot_assignment(std::string_view engine) {
-    return base_is_one_of(engine, {"wordpress"});
+    return engine_capabilities(engine).screenshot;
 }
 
 bool _supports_additional_layout_assignment(std::string_view engine) {
-    return base_is_one_of(engine, {"hugo", "astro", "jekyll", "publii", "pelican", "eleventy"});
+    return engine_capabilities(engine).additional_layouts;
+}
+
+bool _supports_sidebar_fields(std::string_view engine) {
+    return engine_capabilities(engine).sidebar_widgets;
 }
 
 bool _supports_sidebar_controls(bool is_folder, std::string_view assignment,
                                 std::string_view engine) {
-    if (_engine_base(engine) != "wordpress") {
+    if (!_supports_sidebar_fields(engine)) {
         return false;
     }
     if (is_folder) {
@@ -54,31 +81,14 @@ bool _supports_sidebar_controls(bool is_folder, std::string_view assignment,
 
 std::vector<AssignmentOption> _assignment_options(bool is_folder, bool include_custom,
                                                   std::string_view engine) {
-    std::vector<AssignmentOption> options{{"Unmapped", "none"}};
-    if (is_folder) {
-        options.push_back({"Static folder (assets)", "assets"});
-        options.push_back({"Section", "section"});
-        if (_supports_posts_assignment(engine)) {
-            options.push_back({"Posts", "posts"});
-        }
-        if (_supports_post_type_assignment(engine)) {
-            options.push_back({"Post type (WordPress)", "post_type"});
-        }
-    } else {
-        options.push_back({"Home", "home"});
-        options.push_back({"Landing page", "landing"});
-        if (_supports_additional_layout_assignment(engine)) {
-            options.push_back({"Add'l Layout", "additional_layout"});
-        }
-        if (_supports_screenshot_assignment(engine)) {
-            options.push_back({"Screenshot", "screenshot"});
-        }
-        if (_supports_search_assignment(engine)) {
-            options.push_back({"Search", "search"});
+    std::vector<AssignmentOption> options;
+    for (const OptionSpec& spec : option_specs()) {
+        if (spec.is_folder == is_folder && (spec.offered == nullptr || spec.offered(engine))) {
+            options.push_back(spec.option);
         }
     }
     if (include_custom) {
-        options.push_back({"Custom", "custom"});
+        options.push_back(kCustomOption);
     }
     return options;
 }
@@ -87,6 +97,18 @@ bool is_offered(bool is_folder, std::string_view key, std::string_view engine) {
     auto options = _assignment_options(is_folder, false, engine);
     return std::any_of(options.begin(), options.end(),
                        [&](const AssignmentOption& option) { return option.key == key; });
+}
+
+std::string assignment_label(std::string_view key) {
+    if (key == kCustomOption.key) {
+        return kCustomOption.label;
+    }
+    for (const OptionSpec& spec : option_specs()) {
+        if (spec.option.key == key) {
+            return spec.option.label;
+        }
+    }
+    return std::string(key);
 }
 
 }  // namespace moxal::assignment

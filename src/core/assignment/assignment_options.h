@@ -22,7 +22,9 @@ bool _supports_search_assignment(std::string_view engine);
 bool _supports_post_type_assignment(std::string_view engine);
 bool _supports_screenshot_assignment(std::string_view engine);
 bool _supports_additional_layout_assignment(std::string_view engine);
-// WordPress, and a folder mapped as "posts", "section" or "post_type" or a
+// Engines with a project-wide widget area (the five sidebar fields).
+bool _supports_sidebar_fields(std::string_view engine);
+// Engines with sidebar fields, and a folder mapped as "posts", "section" or "post_type" or a
 // file mapped as "home" or "landing".
 bool _supports_sidebar_controls(bool is_folder, std::string_view assignment,
                                 std::string_view engine);
@@ -36,5 +38,9 @@ std::vector<AssignmentOption> _assignment_options(bool is_folder, bool include_c
 // True when `key` is one of the options for the kind and engine ("custom"
 // excluded).
 bool is_offered(bool is_folder, std::string_view key, std::string_view engine);
+
+// The label of an assignment key under any engine ("section" → "Section");
+// an unknown key as it is.
+std::string assignment_label(std::string_view key);
 
 }  // namespace moxal::assignment

@@ -38,7 +38,7 @@ std::string joined(const Json& entry, const char* key) {
 }
 
 void add_sidebar_fields(Json& fields, std::string_view engine, const Json& manifest) {
-    if (_engine_base(engine) == "wordpress") {
+    if (_supports_sidebar_fields(engine)) {
         fields.update(_sidebar_fields_from_manifest(manifest));
     }
 }

@@ -1,9 +1,11 @@
-// One entry function per engine: builds the engine's adapter and exporter and
-// runs the pipeline. Failures propagate as moxal::Error.
+// What an engine's entry function is given. The entry functions themselves
+// are declared with the engine table.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "core/engines/engine_table.h"
 
 namespace moxal {
 
@@ -20,13 +22,5 @@ struct EngineRunArgs {
     // Progress and cancellation; none for callers that need neither.
     ConversionControl* control = nullptr;
 };
-
-void convert_hugo_project(const EngineRunArgs& args);
-void convert_jekyll_project(const EngineRunArgs& args);
-void convert_eleventy_project(const EngineRunArgs& args);
-void convert_astro_project(const EngineRunArgs& args);
-void convert_pelican_project(const EngineRunArgs& args);
-void convert_publii_project(const EngineRunArgs& args);
-void convert_wordpress_project(const EngineRunArgs& args);
 
 }  // namespace moxal

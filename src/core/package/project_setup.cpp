@@ -34,7 +34,7 @@ fs::path without_trailing_separator(const fs::path& path) {
 std::string _manifest_engine_for_generator(std::string_view generator) {
     std::string key = text::to_lower(text::trim_view(generator));
     if (key.empty()) {
-        return "wordpress";
+        return std::string(kDefaultEngineKey);
     }
     if (const EngineInfo* info = find_engine(key)) {
         return std::string(info->manifest_engine_id);

@@ -12,8 +12,8 @@ Json build_default_project_data(std::string_view project_name,
     data["name"] = name.empty() ? "Untitled" : name;
     data["inputPath"] = "input";
     data["outputPath"] = "output";
-    data["generatorType"] =
-        default_engine ? normalize_engine_key(std::string_view(*default_engine)) : "wordpress";
+    data["generatorType"] = default_engine ? normalize_engine_key(std::string_view(*default_engine))
+                                           : std::string(kDefaultEngineKey);
     return data;
 }
 

@@ -13,8 +13,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/assignment/field_model.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/custom_combo_box.h"
-#include "ui/widgets/inspector_rows.h"
 
 namespace moxal::ui {
 
@@ -127,13 +128,13 @@ QWidget* InspectorPanel::build_fields_section() {
     connect(mapping_box_, &QComboBox::currentIndexChanged, this,
             &InspectorPanel::_on_widget_changed);
 
-    for (const inspector::TextFieldRow& row : inspector::text_field_rows()) {
+    for (const assignment::TextFieldSpec& row : assignment::text_field_specs()) {
         auto* edit = new QLineEdit(section);
-        edit->setPlaceholderText(row.placeholder);
-        text_fields_.insert(row.key, edit);
-        fields_layout_->addRow(row_label(row.label, section), edit);
+        edit->setPlaceholderText(to_qstring(row.placeholder));
+        text_fields_.insert(to_qstring(row.key), edit);
+        fields_layout_->addRow(row_label(to_qstring(row.label), section), edit);
         connect(edit, &QLineEdit::textChanged, this, &InspectorPanel::_on_widget_changed);
-        if (QLatin1String(row.key) == QLatin1String(inspector::kSectionBoxAfter)) {
+        if (row.key == assignment::kSectionFieldAfter) {
             section_box_ = new ChevronComboBox(section);
             fields_layout_->addRow(row_label("Section", section), section_box_);
             connect(section_box_, &QComboBox::currentIndexChanged, this,
@@ -147,9 +148,9 @@ QWidget* InspectorPanel::build_toggles_section() {
     auto* section = new QWidget(form_);
     section->setObjectName("InspectorToggles");
     toggles_layout_ = section_form(section, 4, 6);
-    for (const inspector::ToggleRow& row : inspector::toggle_rows()) {
-        auto* box = new QCheckBox(row.text, section);
-        toggles_.insert(row.key, box);
+    for (const assignment::ToggleFieldSpec& row : assignment::toggle_field_specs()) {
+        auto* box = new QCheckBox(to_qstring(row.text), section);
+        toggles_.insert(to_qstring(row.key), box);
         toggles_layout_->addRow(box);
         connect(box, &QCheckBox::toggled, this, &InspectorPanel::_on_widget_changed);
     }

@@ -7,9 +7,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "core/assignment/field_model.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/custom_combo_box.h"
 #include "ui/widgets/inspector_panel.h"
-#include "ui/widgets/inspector_rows.h"
 
 namespace moxal::ui {
 
@@ -19,7 +20,7 @@ QString qstr(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const Json* field_value(const Json& fields, const char* key) {
+const Json* field_value(const Json& fields, std::string_view key) {
     if (!fields.is_object()) {
         return nullptr;
     }
@@ -28,7 +29,7 @@ const Json* field_value(const Json& fields, const char* key) {
 }
 
 // The text a line edit shows for a field; null counts as empty.
-QString field_display_text(const Json& fields, const inspector::TextFieldRow& row) {
+QString field_display_text(const Json& fields, const assignment::TextFieldSpec& row) {
     const Json* value = field_value(fields, row.key);
     QString text;
     if (value != nullptr && value->is_string()) {
@@ -36,8 +37,8 @@ QString field_display_text(const Json& fields, const inspector::TextFieldRow& ro
     } else if (value != nullptr && !value->is_null()) {
         text = qstr(value->dump());
     }
-    if (value == nullptr || (text.isEmpty() && row.fallback[0] != '\0')) {
-        return row.fallback;
+    if (value == nullptr || (text.isEmpty() && !row.fallback.empty())) {
+        return to_qstring(row.fallback);
     }
     return text;
 }
@@ -102,7 +103,7 @@ void InspectorPanel::fill_section_box(const assignment::ItemSelection& selection
     for (const assignment::SectionOption& section : selection.sections) {
         section_box_->addItem(qstr(section.label), qstr(section.path));
     }
-    const Json* wanted = field_value(selection.fields, inspector::kLayoutSectionKey);
+    const Json* wanted = field_value(selection.fields, assignment::kLayoutSectionKey);
     const int index = wanted != nullptr && wanted->is_string()
                           ? section_box_->findData(qstr(wanted->get<std::string>()))
                           : -1;
@@ -110,13 +111,13 @@ void InspectorPanel::fill_section_box(const assignment::ItemSelection& selection
 }
 
 void InspectorPanel::fill_fields(const Json& fields) {
-    for (const inspector::TextFieldRow& row : inspector::text_field_rows()) {
-        text_fields_.value(row.key)->setText(field_display_text(fields, row));
+    for (const assignment::TextFieldSpec& row : assignment::text_field_specs()) {
+        text_fields_.value(to_qstring(row.key))->setText(field_display_text(fields, row));
     }
-    for (const inspector::ToggleRow& row : inspector::toggle_rows()) {
+    for (const assignment::ToggleFieldSpec& row : assignment::toggle_field_specs()) {
         const Json* value = field_value(fields, row.key);
-        toggles_.value(row.key)->setChecked(value == nullptr ? row.checked_when_absent
-                                                             : json_truthy(*value));
+        toggles_.value(to_qstring(row.key))
+            ->setChecked(value == nullptr ? row.checked_when_absent : json_truthy(*value));
     }
 }
 
@@ -126,11 +127,14 @@ QString InspectorPanel::current_key() const {
 
 Json InspectorPanel::_collect_fields_for_assignment() const {
     Json fields = Json::object();
-    for (const QString& key : inspector::collected_field_keys(current_key(), is_dir_, engine_)) {
-        const std::string name = key.toStdString();
+    const std::string assignment_key = current_key().toStdString();
+    const std::string engine = engine_.toStdString();
+    for (const std::string_view name :
+         assignment::collected_field_keys(assignment_key, is_dir_, engine)) {
+        const QString key = to_qstring(name);
         if (QCheckBox* box = toggles_.value(key)) {
             fields[name] = box->isChecked();
-        } else if (key == QLatin1String(inspector::kLayoutSectionKey)) {
+        } else if (name == assignment::kLayoutSectionKey) {
             fields[name] = section_box_->currentIndex() < 0
                                ? std::string()
                                : section_box_->currentData().toString().toStdString();

@@ -7,29 +7,34 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "core/assignment/field_model.h"
 #include "core/summary_templates.h"
+#include "ui/qt_text.h"
 #include "ui/widgets/custom_combo_box.h"
 #include "ui/widgets/inspector_panel.h"
-#include "ui/widgets/inspector_rows.h"
 
 namespace moxal::ui {
 
 void InspectorPanel::_update_field_visibility() {
-    const inspector::VisibilityContext context{current_key(), is_dir_, engine_,
-                                               toggles_.value("sidebarEnabled")->isChecked()};
+    const std::string key = current_key().toStdString();
+    const std::string engine = engine_.toStdString();
+    const assignment::FieldContext context{key, is_dir_, engine,
+                                           toggles_.value("sidebarEnabled")->isChecked()};
+    const auto visible = [&context](const QString& field) {
+        return assignment::is_field_visible(field.toStdString(), context);
+    };
     for (auto it = text_fields_.cbegin(); it != text_fields_.cend(); ++it) {
-        fields_layout_->setRowVisible(it.value(), inspector::is_row_visible(it.key(), context));
+        fields_layout_->setRowVisible(it.value(), visible(it.key()));
     }
-    fields_layout_->setRowVisible(section_box_,
-                                  inspector::is_row_visible(inspector::kLayoutSectionKey, context));
+    fields_layout_->setRowVisible(section_box_, visible(to_qstring(assignment::kLayoutSectionKey)));
     for (auto it = toggles_.cbegin(); it != toggles_.cend(); ++it) {
-        toggles_layout_->setRowVisible(it.value(), inspector::is_row_visible(it.key(), context));
+        toggles_layout_->setRowVisible(it.value(), visible(it.key()));
     }
     _update_summary();
 }
 
 bool InspectorPanel::is_field_shown(const QString& key) const {
-    if (key == QLatin1String(inspector::kLayoutSectionKey)) {
+    if (key == to_qstring(assignment::kLayoutSectionKey)) {
         return !section_box_->isHidden();
     }
     if (QLineEdit* edit = text_fields_.value(key)) {

@@ -42,12 +42,16 @@ QLineEdit* path_field(const char* object_name, QWidget* parent) {
     return field;
 }
 
+QString label_of(const EngineInfo& engine) {
+    return QString::fromUtf8(engine.label.data(), qsizetype(engine.label.size()));
+}
+
 // The engine box's label of a key: the known label, else the key in title
-// case.
+// case; an empty key stands for the default engine.
 QString engine_label_for(const QString& key) {
-    const std::string text = key.toStdString();
+    const std::string text = key.isEmpty() ? std::string(kDefaultEngineKey) : key.toStdString();
     if (const EngineInfo* engine = find_engine(text)) {
-        return QString::fromUtf8(engine->label.data(), qsizetype(engine->label.size()));
+        return label_of(*engine);
     }
     return QString::fromStdString(title_case(text));
 }
@@ -55,8 +59,13 @@ QString engine_label_for(const QString& key) {
 }  // namespace
 
 const QStringList& ProjectSidebar::engine_labels() {
-    static const QStringList labels = {"WordPress", "Hugo",    "Jekyll", "Eleventy",
-                                       "Astro",     "Pelican", "Publii"};
+    static const QStringList labels = [] {
+        QStringList list;
+        for (const EngineInfo* engine : engines_in_sidebar_order()) {
+            list << label_of(*engine);
+        }
+        return list;
+    }();
     return labels;
 }
 
@@ -240,8 +249,7 @@ void ProjectSidebar::clear_project() {
 
 void ProjectSidebar::set_engine(const QString& key) {
     const QString normalized = key.trimmed().toLower();
-    const QString label =
-        normalized.isEmpty() ? engine_labels().first() : engine_label_for(normalized);
+    const QString label = engine_label_for(normalized);
     const int index = engine_select_->findText(label, Qt::MatchExactly);
     if (index >= 0) {
         engine_select_->setCurrentIndex(index);

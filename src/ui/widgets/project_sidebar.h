@@ -42,8 +42,9 @@ class ProjectSidebar : public QWidget {
     // The name is accepted for the caller's convenience and not shown.
     void set_project_context(const QString& project_dir, const QString& input_dir,
                              const QString& project_name = QString());
-    // Selects the engine box entry of a key ("hugo" → "Hugo"); empty selects
-    // "WordPress"; a key without an entry leaves the box as it is. The box
+    // Selects the engine box entry of a key (the entry showing the engine's
+    // label); empty selects the default engine; a key without an entry leaves
+    // the box as it is. The box
     // reports an actual change through currentTextChanged / engineChanged.
     void set_engine(const QString& key);
     // The raw "inputPath" and "outputPath" values, shown as text and tooltip.
@@ -82,7 +83,7 @@ class ProjectSidebar : public QWidget {
     void outputBrowseRequested();
     // The empty state's "Choose Template Folder…" button was pressed.
     void chooseTemplateFolderRequested();
-    // The engine box's current text changed (its label, e.g. "Hugo").
+    // The engine box's current text changed (the engine's label).
     void engineChanged(const QString& label);
 
   protected:

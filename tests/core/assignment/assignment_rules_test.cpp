@@ -76,6 +76,20 @@ TEST(AssignmentOptions, LabelsAndCustom) {
     EXPECT_EQ(_assignment_options(false, false, "")[3], (AssignmentOption{"Search", "search"}));
 }
 
+TEST(AssignmentOptions, LabelOfAnyKey) {
+    // Labels do not depend on the engine: "search" under Hugo, "additional_layout"
+    // under WordPress.
+    for (const auto& [key, label] :
+         std::vector<std::pair<const char*, const char*>>{{"none", "Unmapped"},
+                                                          {"posts", "Posts"},
+                                                          {"additional_layout", "Add'l Layout"},
+                                                          {"search", "Search"},
+                                                          {"custom", "Custom"},
+                                                          {"mystery", "mystery"}}) {
+        EXPECT_EQ(assignment_label(key), label) << key;
+    }
+}
+
 TEST(AssignmentOptions, SidebarControls) {
     for (const char* key : {"posts", "section", "post_type"}) {
         EXPECT_TRUE(_supports_sidebar_controls(true, key, "wordpress.v6_9_plus")) << key;

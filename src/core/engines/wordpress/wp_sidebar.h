@@ -8,15 +8,16 @@
 
 #include "core/engines/wordpress/wp_theme_folder.h"
 #include "core/project/manifest.h"
+#include "core/project/sidebar_defaults.h"
 
 namespace moxal::wordpress {
 
 struct SidebarSettings {
     bool enabled = false;
     bool auto_inject = true;
-    std::string id = "primary-sidebar";
-    std::string name = "Primary Sidebar";
-    std::string description = "Main theme sidebar widget area";
+    std::string id{kDefaultSidebarId};
+    std::string name{kDefaultSidebarName};
+    std::string description{kDefaultSidebarDescription};
 };
 
 // The manifest's `sidebar` object with its defaults (blank texts take them).

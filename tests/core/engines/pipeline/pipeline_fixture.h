@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/log/logger.h"
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
-#include "core/log/logger.h"
 #include "test_engine.h"
 
 namespace moxal::test {
