@@ -6,6 +6,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_ARGS ?=
 # Extra configure options, e.g. CMAKE_ARGS=-DMOXAL_WERROR=ON (as CI builds).
 CMAKE_ARGS ?=
+# A compiler cache, when the machine has one, makes rebuilds of unchanged
+# sources cheap; the build does not need it.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+endif
 
 .PHONY: all deps configure build test run bench format format-check tidy clean
 
