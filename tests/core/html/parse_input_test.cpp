@@ -13,7 +13,10 @@ TEST(ParseInput, LineEndsReadAsLineFeeds) {
     EXPECT_EQ(reserialize("<p>a\r\nb\rc</p>\r\n<script>x\r\n</script>"),
               "<p>a\nb\nc</p>\n<script>x\n</script>");
     EXPECT_EQ(reserialize("<a title=\"1\r\n2\">x</a>\r"), "<a title=\"1\n2\">x</a>\n");
-    EXPECT_EQ(reserialize("&#13;"), "\r");  // a reference stays what it says
+    // A carriage return from a reference is written as one: bare, it would
+    // read back as a line feed.
+    EXPECT_EQ(reserialize("a&#13;b<p title='&#xD;'>"), "a&#13;b<p title=\"&#13;\"></p>");
+    EXPECT_EQ(Document::parse("&#13;")->root()->text(), "\r");
 }
 
 TEST(ParseInput, NullCharacters) {
