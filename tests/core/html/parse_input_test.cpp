@@ -26,6 +26,12 @@ TEST(ParseInput, NullCharacters) {
     EXPECT_EQ(reserialize("<script>a\0</script>"s), "<script>a\xEF\xBF\xBD</script>");
     EXPECT_EQ(reserialize("<svg><text>a\0</text></svg>"s), "<svg><text>a\xEF\xBF\xBD</text></svg>");
     EXPECT_EQ(reserialize("<!--a\0-->"s), "<!--a\xEF\xBF\xBD-->");
+    // CDATA (only in svg and math) takes a NULL as their text does: written
+    // raw it would read back as U+FFFD.
+    EXPECT_EQ(reserialize("<svg><text><![CDATA[a\0b]]>\0</text></svg>"s),
+              "<svg><text>a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD</text></svg>");
+    EXPECT_EQ(reserialize("<math><![CDATA[\0"s), "<math>\xEF\xBF\xBD</math>");
 }
 
 TEST(ParseInput, EmptyAndTextOnly) {

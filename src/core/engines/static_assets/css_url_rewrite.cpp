@@ -92,8 +92,11 @@ std::optional<std::string> new_css_url(std::string_view raw_url, std::string_vie
     if (path.starts_with('/')) {
         return path + query + fragment;
     }
-    return std::string(public_prefix) + "/" + clean_joined_path(css_folder, path) + query +
-           fragment;
+    // Trimmed like the address it came from: a segment ending in a blank
+    // ("img /a.png" or "dir /") would otherwise leave one at the end, which
+    // the next pass would drop.
+    return text::trim(std::string(public_prefix) + "/" + clean_joined_path(css_folder, path) +
+                      query + fragment);
 }
 
 std::string _rewrite_css_urls_for_file(const std::string& text, const fs::path& css_path,

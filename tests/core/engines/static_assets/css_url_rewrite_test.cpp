@@ -32,6 +32,8 @@ const std::vector<RewriteCase> kRewriteCases = {
      "@import \"/assets/css/a.css\");"},
     {"stray parenthesis after a bare import stays", "css/site.css", "@import 'a.css');",
      "@import '/assets/css/a.css');"},
+    {"blank before a trailing slash is not kept", "css/site.css", "url(fonts/x: //  )",
+     "url(/assets/css/fonts/x:)"},
     {"quoted import", "css/site.css", "@import 'print.css' print;",
      "@import '/assets/css/print.css' print;"},
     {"unquoted import is handled as a url", "css/site.css", "@import url(reset.css);",
