@@ -107,6 +107,7 @@ Node* Document::copy_tree(const Node& source) {
             } else {
                 set_element_name(*n, *s.tag_);
             }
+            n->ns_ = s.ns_;
             n->attrs_ = s.attrs_;
         } else {
             n->data_ = s.data_;

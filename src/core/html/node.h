@@ -199,6 +199,9 @@ class Node {
     std::uint16_t tag_id_ = 0;  // the known tag (tags.h), 0 for any other name
     std::uint32_t line_ = 0;    // start tag position in the parsed text (elements)
     std::uint32_t column_ = 0;
+    // The namespace the element was read in (Namespace of tree_builder.h);
+    // HTML for elements made by the program.
+    std::uint8_t ns_ = 0;
 };
 
 // A parsed document. The root node (kind Document) holds the top-level nodes.

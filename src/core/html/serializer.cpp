@@ -7,10 +7,13 @@ namespace moxal::html {
 
 namespace {
 
-constexpr ByteSet kTextEscapes{'&', '<', '>'};
-constexpr ByteSet kValueEscapes{'&', '<', '>', '"'};
+// A carriage return is written as a reference too: reading turns a bare one
+// into a line feed, so only the reference brings it back.
+constexpr ByteSet kTextEscapes{'&', '<', '>', '\r'};
+constexpr ByteSet kValueEscapes{'&', '<', '>', '\r', '"'};
 
-// Appends `s` with "&", "<", ">" (and, with `quot`, '"') as references.
+// Appends `s` with "&", "<", ">", carriage returns (and, with `quot`, '"') as
+// references.
 void write_escaped(std::string_view s, bool quot, std::string& out) {
     const ByteSet& set = quot ? kValueEscapes : kTextEscapes;
     const char* p = s.data();
@@ -30,6 +33,9 @@ void write_escaped(std::string_view s, bool quot, std::string& out) {
                 break;
             case '>':
                 out.append("&gt;");
+                break;
+            case '\r':
+                out.append("&#13;");
                 break;
             default:
                 out.append("&quot;");
@@ -103,8 +109,11 @@ bool is_void(const Node& n) {
     return NodeInternals::has(n, kVoid) && !n.has_children();
 }
 
+// Text that was read raw, so is written raw: script and style content, and
+// that of an HTML plaintext element.
 bool is_raw_text_parent(const Node* parent) {
-    return parent != nullptr && NodeInternals::has(*parent, kRawText);
+    return parent != nullptr &&
+           (NodeInternals::has(*parent, kRawText) || NodeInternals::is_html_plaintext(*parent));
 }
 
 // Everything of a node that comes before its children.
@@ -142,10 +151,38 @@ void write_end(const Node& n, std::string& out) {
     }
 }
 
-}  // namespace
+// A script whose text leaves the reader inside "<!--<script>" (the standard's
+// double-escaped script data, left only by "</script>" and then "-->"): that
+// text was cut off by the end of the input, and no end tag written after it
+// would end the element. Only text holding "<!--" can get there; such text is
+// read again to tell.
+bool script_left_open(const Node& script) {
+    const Node* text = script.first_child();
+    if (text == nullptr || !text->is_text() || text->next_sibling() != nullptr ||
+        text->data().find("<!--") == std::string::npos) {
+        return false;
+    }
+    std::string probe = "<script>";
+    probe += text->data();
+    probe += "</script>";
+    const auto doc = Document::parse(probe);
+    const Node* read = doc->root()->first_child();
+    return read == nullptr || read->next_sibling() != nullptr || read->first_child() == nullptr ||
+           read->first_child()->data() != text->data();
+}
 
-// Walks the subtree without recursion, so deep nesting cannot exhaust the stack.
-void write_inner(const Node& parent, std::string& out) {
+// Elements whose content, once read, runs to the end of the input: an HTML
+// plaintext element, or a script left open. Nothing may be written after
+// their content, not even their end tag.
+bool runs_to_end(const Node& n) {
+    return NodeInternals::is_html_plaintext(n) ||
+           (NodeInternals::tag_of(n) == Tag::script && script_left_open(n));
+}
+
+// Walks the subtree without recursion, so deep nesting cannot exhaust the
+// stack. Returns false when it wrote an element that runs to the end of the
+// input (above): nothing else may follow.
+bool write_content(const Node& parent, std::string& out) {
     const Node* n = parent.first_child();
     while (n != nullptr) {
         write_start(*n, out);
@@ -153,22 +190,36 @@ void write_inner(const Node& parent, std::string& out) {
             n = n->first_child();
             continue;
         }
+        if (runs_to_end(*n)) {
+            return false;
+        }
         write_end(*n, out);
         while (n->next_sibling() == nullptr) {
             n = n->parent();
             if (n == &parent) {
-                return;
+                return true;
+            }
+            if (runs_to_end(*n)) {
+                return false;
             }
             write_end(*n, out);
         }
         n = n->next_sibling();
     }
+    return true;
+}
+
+}  // namespace
+
+void write_inner(const Node& parent, std::string& out) {
+    write_content(parent, out);
 }
 
 void write_outer(const Node& node, std::string& out) {
     write_start(node, out);
-    write_inner(node, out);
-    write_end(node, out);
+    if (write_content(node, out) && !runs_to_end(node)) {
+        write_end(node, out);
+    }
 }
 
 }  // namespace moxal::html

@@ -387,6 +387,9 @@ void Tokenizer::start_tag_token(bool is_end) {
     tag_.is_end = is_end;
     tag_.self_closing = false;
     repeated_attr_ = false;
+    if (!attr_names_.empty()) {
+        attr_names_ = {};  // drops the buckets too: clearing them costs their number
+    }
 }
 
 void Tokenizer::locate_tag(const char* lt) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/html/node.h"
@@ -187,6 +188,8 @@ class Tokenizer {
     TextBuffer text_;
     TagToken tag_;
     bool repeated_attr_ = false;  // the attribute being read repeats a name
+    // Names of the tag's attributes, filled only once a tag has many of them.
+    std::unordered_set<std::string> attr_names_;
     std::string comment_;
     std::string last_start_tag_;  // of the element whose raw content is read
     std::string temp_;            // the standard's temporary buffer (script data)

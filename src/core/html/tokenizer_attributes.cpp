@@ -205,14 +205,28 @@ void Tokenizer::start_attribute() {
 
 // Leaving the attribute name state: a name already on the tag makes this
 // attribute a repeat, whose value is read and then dropped (first one wins).
+// A few names are compared one by one; past that a set of the names keeps
+// the check constant per attribute, so a tag with thousands of attributes
+// stays linear.
 void Tokenizer::end_attribute_name() {
+    constexpr std::size_t kLinearScanLimit = 16;
     const std::string& name = tag_.attrs.back().name;
-    for (std::size_t i = 0; i + 1 < tag_.attrs.size(); ++i) {
-        if (tag_.attrs[i].name == name) {
-            repeated_attr_ = true;
-            return;
+    const std::size_t earlier = tag_.attrs.size() - 1;
+    if (earlier < kLinearScanLimit) {
+        for (std::size_t i = 0; i < earlier; ++i) {
+            if (tag_.attrs[i].name == name) {
+                repeated_attr_ = true;
+                return;
+            }
+        }
+        return;
+    }
+    if (attr_names_.empty()) {
+        for (std::size_t i = 0; i < earlier; ++i) {
+            attr_names_.insert(tag_.attrs[i].name);
         }
     }
+    repeated_attr_ = !attr_names_.insert(name).second;
 }
 
 void Tokenizer::drop_repeated_attribute() {

@@ -226,13 +226,20 @@ Tokenizer::State Tokenizer::doctype_state() {
 Tokenizer::State Tokenizer::cdata_section_state() {
     const std::string_view rest(p_, end_ - p_);
     const std::size_t close = rest.find("]]>");
+    const char* stop = close == std::string_view::npos ? end_ : p_ + close;
+    // CDATA is read only in svg and math, where the tree takes a NULL as
+    // U+FFFD, as it does in their text.
+    for (const char* nul; (nul = static_cast<const char*>(std::memchr(p_, '\0', stop - p_)));) {
+        text_.append_input(p_, nul);
+        append_replacement_to_text();
+        p_ = nul + 1;
+    }
+    text_.append_input(p_, stop);
     if (close == std::string_view::npos) {
-        text_.append_input(p_, end_);
         p_ = end_;
         return State::Eof;
     }
-    text_.append_input(p_, p_ + close);
-    p_ += close + 3;
+    p_ = stop + 3;
     return State::Data;
 }
 

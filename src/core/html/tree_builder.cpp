@@ -93,11 +93,13 @@ TextMode content_mode(Tag id, Namespace ns) {
 }
 
 TreeBuilder::TreeBuilder(Document& doc, Node* base, const Node* context)
-    : doc_(doc), base_(base), context_{nullptr, Tag::unknown, Namespace::Html} {
+    : doc_(doc), base_(base), context_{nullptr, Tag::unknown, Namespace::Html, {}, -1} {
+    top_of_tag_.fill(-1);
     if (context != nullptr && context->is_element()) {
         // The context is only read (its tag and attributes), never changed.
-        context_ =
-            Open{const_cast<Node*>(context), find_tag(context->tag()), namespace_of(*context)};
+        context_.node = const_cast<Node*>(context);
+        context_.tag = find_tag(context->tag());
+        context_.ns = namespace_of(*context);
     }
 }
 
@@ -140,6 +142,18 @@ void TreeBuilder::end_tag(const TagToken& tag) {
     if (id != Tag::unknown && open_count_[static_cast<std::size_t>(id)] == 0) {
         return;
     }
+    if (id == Tag::unknown) {
+        const auto name = doc_.names_.find(tag.name);
+        if (name == doc_.names_.end()) {
+            return;
+        }
+        const auto open = open_unknown_.find(name->second.get());
+        if (open == open_unknown_.end() || open->second == 0) {
+            return;
+        }
+    }
+    // The element is open: the search ends at it, and everything it passes
+    // is popped, so its cost is that of the pops.
     for (std::size_t i = stack_.size(); i-- > 0;) {
         const Open& open = stack_[i];
         if (id != Tag::unknown ? open.tag == id : open.node->tag() == tag.name) {
@@ -157,6 +171,7 @@ TextMode TreeBuilder::insert_element(TagToken& tag, Tag id, Namespace ns) {
     } else {
         doc_.set_element_name(*el, tag.name);
     }
+    el->ns_ = static_cast<std::uint8_t>(ns);
     el->attrs_.assign(std::make_move_iterator(tag.attrs.begin()),
                       std::make_move_iterator(tag.attrs.end()));
     el->line_ = tag.line;
@@ -228,12 +243,36 @@ const TreeBuilder::Open& TreeBuilder::adjusted_current() const {
 }
 
 void TreeBuilder::push(Node* node, Tag id, Namespace ns) {
-    stack_.push_back(Open{node, id, ns});
-    ++open_count_[static_cast<std::size_t>(id)];
+    const auto index = static_cast<std::int32_t>(stack_.size());
+    Open open{node, id, ns, {}, -1};
+    for (int b = 0; b < kBarriers; ++b) {
+        const auto barrier = static_cast<Barrier>(b);
+        open.barrier[b] = is_barrier(open, barrier) ? index
+                          : stack_.empty()          ? -1
+                                                    : stack_.back().barrier[b];
+    }
+    const auto t = static_cast<std::size_t>(id);
+    if (ns == Namespace::Html) {
+        open.below_same_tag = top_of_tag_[t];
+        top_of_tag_[t] = index;
+    }
+    ++open_count_[t];
+    if (id == Tag::unknown) {
+        ++open_unknown_[&node->tag()];
+    }
+    stack_.push_back(open);
 }
 
 void TreeBuilder::pop() {
-    --open_count_[static_cast<std::size_t>(stack_.back().tag)];
+    const Open& open = stack_.back();
+    const auto t = static_cast<std::size_t>(open.tag);
+    if (open.ns == Namespace::Html) {
+        top_of_tag_[t] = open.below_same_tag;
+    }
+    --open_count_[t];
+    if (open.tag == Tag::unknown) {
+        --open_unknown_[&open.node->tag()];
+    }
     stack_.pop_back();
 }
 

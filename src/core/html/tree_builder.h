@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/html/node.h"
@@ -37,12 +39,22 @@ class TreeBuilder final : public TokenSink {
     bool in_foreign_content() const override;
 
   private:
+    // Kinds of element that end one of the builder's searches down the stack
+    // of open elements: the scopes of the standard's "has an element in
+    // scope" tests and the elements that stop the search for an open list
+    // item or option.
+    enum Barrier : std::uint8_t { Default, Button, Table, ListItemBlock, OptionBlock, kBarriers };
     struct Open {
         Node* node;
         Tag tag;
         Namespace ns;
+        // Index of the nearest entry at or below this one of each barrier
+        // kind (-1 for none), and of the next open HTML element below with the
+        // same tag: each search is then a comparison of two indexes, which
+        // keeps reading linear however deep the page nests.
+        std::array<std::int32_t, kBarriers> barrier;
+        std::int32_t below_same_tag;
     };
-    enum class Scope : std::uint8_t { Default, Button, ListItem, Table };
 
     // Start and end tags (tree_builder.cpp).
     TextMode start_tag(TagToken& tag);
@@ -65,9 +77,11 @@ class TreeBuilder final : public TokenSink {
     void close_option(Tag target);
     void generate_implied_end_tags(Tag except = Tag::unknown);
     void pop_through(Tag id);  // pops the nearest open HTML element `id` and all above
-    bool has_in_scope(Tag id, Scope scope) const;
-    bool is_scope_boundary(const Open& open, Scope scope) const;
-    bool is_special(const Open& open) const;
+    // The nearest open HTML element among `tags` when no element of kind
+    // `barrier` stands above it, else -1.
+    std::int32_t open_before_barrier(std::initializer_list<Tag> tags, Barrier barrier) const;
+    static bool is_barrier(const Open& open, Barrier barrier);
+    static bool is_special(const Open& open);
     bool any_open(std::initializer_list<Tag> tags) const;
     bool current_is(Tag id) const;
 
@@ -75,8 +89,13 @@ class TreeBuilder final : public TokenSink {
     Node* base_;
     Open context_;  // stands below the stack: the fragment's context, or none
     std::vector<Open> stack_;
-    // Open HTML elements per known tag, so that most scope searches end at once.
+    // Open elements per known tag (any namespace), so that most searches end at once.
     std::array<std::uint32_t, static_cast<std::size_t>(Tag::count_)> open_count_{};
+    // The topmost open HTML element per known tag, -1 for none.
+    std::array<std::int32_t, static_cast<std::size_t>(Tag::count_)> top_of_tag_;
+    // Open elements per name outside the known tags (keyed by the document's
+    // shared name string), so that a stray end tag costs no search.
+    std::unordered_map<const std::string*, std::uint32_t> open_unknown_;
 };
 
 }  // namespace moxal::html

@@ -4,6 +4,8 @@
 // search stopping at the list, table or select boundary the standard uses.
 #include "core/html/tree_builder.h"
 
+#include <algorithm>
+
 namespace moxal::html {
 
 namespace {
@@ -25,11 +27,17 @@ void TreeBuilder::close_implied_by(Tag id) {
         pop();
     }
     switch (id) {
+        // The open p closes before the search for the open item, not after it
+        // as the standard orders them: closing the p may pop the element (a
+        // stray tr inside the p) that hid the item, and written out without
+        // that element the page would read differently.
         case Tag::li:
+            close_p_if_in_button_scope();
             close_list_item(Tag::li, Tag::li);
             break;
         case Tag::dd:
         case Tag::dt:
+            close_p_if_in_button_scope();
             close_list_item(Tag::dd, Tag::dt);
             break;
         case Tag::option:
@@ -41,18 +49,18 @@ void TreeBuilder::close_implied_by(Tag id) {
             break;
         case Tag::rb:
         case Tag::rtc:
-            if (has_in_scope(Tag::ruby, Scope::Default)) {
+            if (open_before_barrier({Tag::ruby}, Default) >= 0) {
                 generate_implied_end_tags();
             }
             break;
         case Tag::rp:
         case Tag::rt:
-            if (has_in_scope(Tag::ruby, Scope::Default)) {
+            if (open_before_barrier({Tag::ruby}, Default) >= 0) {
                 generate_implied_end_tags(Tag::rtc);
             }
             break;
         case Tag::button:
-            if (has_in_scope(Tag::button, Scope::Default)) {
+            if (open_before_barrier({Tag::button}, Default) >= 0) {
                 pop_through(Tag::button);  // buttons do not nest
             }
             break;
@@ -83,44 +91,25 @@ void TreeBuilder::close_implied_by(Tag id) {
 // unless a special element other than address, div and p (a nested list, a
 // table, ...) stands between.
 void TreeBuilder::close_list_item(Tag a, Tag b) {
-    if (!any_open({a, b})) {
-        return;
-    }
-    for (std::size_t i = stack_.size(); i-- > 0;) {
-        const Open& open = stack_[i];
-        if (open.ns == Namespace::Html && (open.tag == a || open.tag == b)) {
-            pop_to(i);
-            return;
-        }
-        if (is_special(open) &&
-            !(open.ns == Namespace::Html && in(open.tag, {Tag::address, Tag::div, Tag::p}))) {
-            return;
-        }
+    const std::int32_t at = open_before_barrier({a, b}, ListItemBlock);
+    if (at >= 0) {
+        pop_to(static_cast<std::size_t>(at));
     }
 }
 
 // option closes the open option, optgroup the open option and optgroup,
 // never beyond their select or datalist or a special element.
 void TreeBuilder::close_option(Tag target) {
-    if (!any_open({target})) {
-        return;
-    }
-    for (std::size_t i = stack_.size(); i-- > 0;) {
-        const Open& open = stack_[i];
-        if (open.ns == Namespace::Html && open.tag == target) {
-            pop_to(i);
-            return;
-        }
-        if (is_special(open) ||
-            (open.ns == Namespace::Html && in(open.tag, {Tag::optgroup, Tag::datalist}))) {
-            return;
-        }
+    const std::int32_t at = open_before_barrier({target}, OptionBlock);
+    if (at >= 0) {
+        pop_to(static_cast<std::size_t>(at));
     }
 }
 
 void TreeBuilder::close_p_if_in_button_scope() {
-    if (has_in_scope(Tag::p, Scope::Button)) {
-        pop_through(Tag::p);
+    const std::int32_t at = open_before_barrier({Tag::p}, Button);
+    if (at >= 0) {
+        pop_to(static_cast<std::size_t>(at));
     }
 }
 
@@ -142,27 +131,16 @@ void TreeBuilder::close_table_parts(Tag id) {
 // Pops the nearest open HTML element among `tags` and everything above it,
 // unless an html, table or template element comes first.
 void TreeBuilder::close_in_table_scope(std::initializer_list<Tag> tags) {
-    if (!any_open(tags)) {
-        return;
-    }
-    for (std::size_t i = stack_.size(); i-- > 0;) {
-        const Open& open = stack_[i];
-        if (open.ns == Namespace::Html && in(open.tag, tags)) {
-            pop_to(i);
-            return;
-        }
-        if (is_scope_boundary(open, Scope::Table)) {
-            return;
-        }
+    const std::int32_t at = open_before_barrier(tags, Table);
+    if (at >= 0) {
+        pop_to(static_cast<std::size_t>(at));
     }
 }
 
 void TreeBuilder::pop_through(Tag id) {
-    for (std::size_t i = stack_.size(); i-- > 0;) {
-        if (stack_[i].ns == Namespace::Html && stack_[i].tag == id) {
-            pop_to(i);
-            return;
-        }
+    const std::int32_t at = top_of_tag_[static_cast<std::size_t>(id)];
+    if (at >= 0) {
+        pop_to(static_cast<std::size_t>(at));
     }
 }
 
@@ -176,37 +154,45 @@ void TreeBuilder::generate_implied_end_tags(Tag except) {
     }
 }
 
-bool TreeBuilder::has_in_scope(Tag id, Scope scope) const {
-    if (!any_open({id})) {
-        return false;
+std::int32_t TreeBuilder::open_before_barrier(std::initializer_list<Tag> tags,
+                                              Barrier barrier) const {
+    std::int32_t at = -1;
+    for (Tag t : tags) {
+        at = std::max(at, top_of_tag_[static_cast<std::size_t>(t)]);
     }
-    for (std::size_t i = stack_.size(); i-- > 0;) {
-        const Open& open = stack_[i];
-        if (open.ns == Namespace::Html && open.tag == id) {
-            return true;
-        }
-        if (is_scope_boundary(open, scope)) {
-            return false;
-        }
+    // The element found may itself be of the barrier kind (li is special):
+    // only a barrier above it ends the search first.
+    if (at < 0 || stack_.back().barrier[barrier] > at) {
+        return -1;
+    }
+    return at;
+}
+
+bool TreeBuilder::is_barrier(const Open& open, Barrier barrier) {
+    const bool html = open.ns == Namespace::Html;
+    switch (barrier) {
+        case Default:
+        case Button:
+            if (!html) {
+                return is_special(open);
+            }
+            return tag_has(open.tag, kScopeBoundary) ||
+                   (barrier == Button && open.tag == Tag::button);
+        case Table:
+            return html && in(open.tag, {Tag::html, Tag::table, Tag::template_});
+        case ListItemBlock:
+            return is_special(open) && !(html && in(open.tag, {Tag::address, Tag::div, Tag::p}));
+        case OptionBlock:
+            return is_special(open) || (html && in(open.tag, {Tag::optgroup, Tag::datalist}));
+        case kBarriers:
+            break;
     }
     return false;
 }
 
-bool TreeBuilder::is_scope_boundary(const Open& open, Scope scope) const {
-    if (scope == Scope::Table) {
-        return open.ns == Namespace::Html && in(open.tag, {Tag::html, Tag::table, Tag::template_});
-    }
-    if (open.ns == Namespace::Html) {
-        return tag_has(open.tag, kScopeBoundary) ||
-               (scope == Scope::Button && open.tag == Tag::button) ||
-               (scope == Scope::ListItem && (open.tag == Tag::ol || open.tag == Tag::ul));
-    }
-    return is_special(open);
-}
-
 // The standard's "special" category; its SVG and MathML members are the
 // integration points.
-bool TreeBuilder::is_special(const Open& open) const {
+bool TreeBuilder::is_special(const Open& open) {
     switch (open.ns) {
         case Namespace::Html:
             return tag_has(open.tag, kSpecial);

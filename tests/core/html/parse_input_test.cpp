@@ -13,7 +13,10 @@ TEST(ParseInput, LineEndsReadAsLineFeeds) {
     EXPECT_EQ(reserialize("<p>a\r\nb\rc</p>\r\n<script>x\r\n</script>"),
               "<p>a\nb\nc</p>\n<script>x\n</script>");
     EXPECT_EQ(reserialize("<a title=\"1\r\n2\">x</a>\r"), "<a title=\"1\n2\">x</a>\n");
-    EXPECT_EQ(reserialize("&#13;"), "\r");  // a reference stays what it says
+    // A carriage return from a reference is written as one: bare, it would
+    // read back as a line feed.
+    EXPECT_EQ(reserialize("a&#13;b<p title='&#xD;'>"), "a&#13;b<p title=\"&#13;\"></p>");
+    EXPECT_EQ(Document::parse("&#13;")->root()->text(), "\r");
 }
 
 TEST(ParseInput, NullCharacters) {
@@ -23,6 +26,12 @@ TEST(ParseInput, NullCharacters) {
     EXPECT_EQ(reserialize("<script>a\0</script>"s), "<script>a\xEF\xBF\xBD</script>");
     EXPECT_EQ(reserialize("<svg><text>a\0</text></svg>"s), "<svg><text>a\xEF\xBF\xBD</text></svg>");
     EXPECT_EQ(reserialize("<!--a\0-->"s), "<!--a\xEF\xBF\xBD-->");
+    // CDATA (only in svg and math) takes a NULL as their text does: written
+    // raw it would read back as U+FFFD.
+    EXPECT_EQ(reserialize("<svg><text><![CDATA[a\0b]]>\0</text></svg>"s),
+              "<svg><text>a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD</text></svg>");
+    EXPECT_EQ(reserialize("<math><![CDATA[\0"s), "<math>\xEF\xBF\xBD</math>");
 }
 
 TEST(ParseInput, EmptyAndTextOnly) {

@@ -1,9 +1,8 @@
 // Tag soup made from a fixed seed: whatever the reader makes of it, the
 // output must read back as itself, since every end tag is written out and
-// the reader's decisions depend only on the open elements. The one known
-// exception: a script cut off by the end of the input inside "<!--<script>"
-// (the standard's double-escaped state) has no written form that ends it, so
-// every soup ends with a "</script>".
+// the reader's decisions depend only on the open elements, and content that
+// runs to the end of the input (plaintext, a script cut off inside
+// "<!--<script>") is written without anything after it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -104,6 +103,16 @@ const std::vector<std::string> kPieces = {
     "-->",
     "é",
     "\r\n",
+    "&#13;",
+    "<p title='&#13;'>",
+    "<plaintext>",
+    "<xmp>",
+    "</xmp>",
+    "<iframe>",
+    "</iframe>",
+    "<noscript>",
+    "<tr>",
+    "<script><!--<script>",
 };
 
 std::string soup(std::mt19937& rng) {
@@ -119,8 +128,7 @@ std::string soup(std::mt19937& rng) {
 TEST(Stability, OutputOfTagSoupReadsBackAsItself) {
     std::mt19937 rng(20240611);
     for (int i = 0; i < 3000; ++i) {
-        // The final end tag leaves any "<!--<script>" section the soup opened.
-        const std::string input = soup(rng) + "</script>";
+        const std::string input = soup(rng);
         const std::string once = reserialize(input);
         ASSERT_EQ(reserialize(once), once) << "input: " << input;
     }

@@ -56,9 +56,11 @@ void AstroAdapter::record_condition_root(const std::string& condition) {
 std::vector<std::string> AstroAdapter::condition_declarations() const {
     std::vector<std::string> lines;
     for (const auto& [root, has_property] : _condition_roots) {
+        // clang 14 cannot capture a structured binding in a lambda.
+        const std::string& name = root;
         bool collection = std::any_of(
             _loop_collections.begin(), _loop_collections.end(),
-            [&](const std::string& c) { return astro::collection_variable(c) == root; });
+            [&](const std::string& c) { return astro::collection_variable(c) == name; });
         if (collection) {
             continue;
         }

@@ -1,6 +1,7 @@
 // Conditionals, loops and binds: sample markup turned into template logic.
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
+#include "core/html/walk.h"
 
 namespace moxal {
 
@@ -32,30 +33,24 @@ std::string MoxalConverter::_apply_conditionals(const std::string& html) {
 
 std::string MoxalConverter::_apply_loops(const std::string& html) {
     auto doc = parse(html);
-    Node& root = *doc->root();
-    for (Node* loop : root.find_all_with_attr(loop_attr)) {
-        // A loop inside another loop's item (or inside a dropped sample) went
-        // out with that content; the outer copy keeps it unexpanded.
-        if (!root.contains(loop)) {
-            continue;
-        }
-        std::string collection = trimmed_attr(*loop, loop_attr);
+    html::walk_elements(*doc->root(), [&](Node& loop) {
+        std::string collection = trimmed_attr(loop, loop_attr);
         if (collection.empty()) {
-            continue;
+            return html::Walk::Into;
         }
-        std::string translated = trimmed_attr(*loop, translate_attr);
+        std::string translated = trimmed_attr(loop, translate_attr);
         if (!translated.empty() && adapter_.loops_take_translated_names()) {
             collection = translated;
-            loop->remove_attr(translate_attr);
+            loop.remove_attr(translate_attr);
         }
-        Node* item = loop->find_first_with_attr(item_attr);
-        std::vector<Node*> children = loop->element_children();
+        Node* item = loop.find_first_with_attr(item_attr);
+        std::vector<Node*> children = loop.element_children();
         if (item == nullptr && !children.empty()) {
             item = children.front();
         }
         if (item == nullptr) {
-            loop->remove_attr(loop_attr);
-            continue;
+            loop.remove_attr(loop_attr);
+            return html::Walk::Into;
         }
         int count = static_cast<int>(children.size());
         Node* copy = item->clone();
@@ -67,14 +62,17 @@ std::string MoxalConverter::_apply_loops(const std::string& html) {
         _apply_binds_in_node(*copy, "item");
         auto [opening, closing] = adapter_.loop_open_close(collection, count, "item");
 
-        loop->remove_attr(loop_attr);
-        loop->clear_children();
-        loop->append_text("\n" + opening + "\n");
+        loop.remove_attr(loop_attr);
+        loop.clear_children();
+        loop.append_text("\n" + opening + "\n");
         for (Node* bound : holder->children()) {
-            loop->append_child(bound);
+            loop.append_child(bound);
         }
-        loop->append_text("\n" + closing + "\n");
-    }
+        loop.append_text("\n" + closing + "\n");
+        // A loop inside the item stays unexpanded in the outer copy; the
+        // samples it replaced are gone.
+        return html::Walk::Over;
+    });
     return doc->html();
 }
 
@@ -100,37 +98,35 @@ std::optional<std::string> MoxalConverter::_bind_source_attr_for_node(const Node
 }
 
 void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::string>& loop_var) {
-    std::vector<Node*> bound;
-    if (node.is_element() && node.has_attr(bind_attr)) {
-        bound.push_back(&node);
-    }
-    for (Node* element : node.find_all_with_attr(bind_attr)) {
-        bound.push_back(element);
-    }
     // Elements inside an element bound as text (or replaced by raw text) are
-    // gone from the tree and leave no trace.
-    Node& scope = node.parent() != nullptr ? *node.parent() : node;
-    for (Node* element : bound) {
-        if (!scope.contains(element)) {
-            continue;
-        }
-        std::string key = trimmed_attr(*element, bind_attr);
+    // gone from the tree: the walk does not visit them.
+    auto bind = [&](Node& element) {
+        std::string key = trimmed_attr(element, bind_attr);
         if (key.empty()) {
-            continue;
+            return html::Walk::Into;
         }
-        if (std::optional<std::string> raw = _raw_bind_replacement(key, *element)) {
-            element->replace_with_text(_raw_html_replacement_token(std::move(*raw)));
-            continue;
+        if (std::optional<std::string> raw = _raw_bind_replacement(key, element)) {
+            element.replace_with_text(_raw_html_replacement_token(std::move(*raw)));
+            return html::Walk::Over;
         }
         std::string expr = adapter_.expr_for_bind(key, loop_var);
-        element->remove_attr(bind_attr);
-        if (std::optional<std::string> target = _bind_source_attr_for_node(*element)) {
-            element->set_attr(*target, _format_bind_expr(expr, true));
+        element.remove_attr(bind_attr);
+        if (std::optional<std::string> target = _bind_source_attr_for_node(element)) {
+            element.set_attr(*target, _format_bind_expr(expr, true));
         } else {
-            element->clear_children();
-            element->append_text(_format_bind_expr(expr, false));
+            element.clear_children();
+            element.append_text(_format_bind_expr(expr, false));
+        }
+        return html::Walk::Into;
+    };
+    Node* parent = node.parent();
+    if (node.is_element() && node.has_attr(bind_attr)) {
+        bind(node);
+        if (node.parent() != parent) {
+            return;  // replaced by raw text
         }
     }
+    html::walk_elements(node, bind);
 }
 
 std::string MoxalConverter::_retarget_loop_name(const std::string& html, std::string_view old_name,

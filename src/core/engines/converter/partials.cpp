@@ -1,5 +1,6 @@
 // Partial extraction and main content, partial intake, and the head title.
 #include <unordered_map>
+#include <vector>
 
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
@@ -28,29 +29,46 @@ struct TextSize {
     size_t pieces = 0;
 };
 
-// One pass over the tree, children before parents, so that picking the
-// element with the longest text stays linear in the size of the page.
-TextSize measure(const Node& node, std::unordered_map<const Node*, size_t>& lengths) {
-    TextSize size;
-    for (Node* child = node.first_child(); child != nullptr; child = child->next_sibling()) {
+// One pass over the tree, children before parents, with a stack of its own
+// so that neither time nor the call stack grows with how deep the page nests.
+void measure(const Node& root, std::unordered_map<const Node*, size_t>& lengths) {
+    struct Open {
+        const Node* node;
+        TextSize size;
+    };
+    std::vector<Open> open{{&root, {}}};
+    const Node* child = root.first_child();
+    while (!open.empty()) {
+        if (child == nullptr) {  // every child of the innermost open node was measured
+            const Open done = open.back();
+            open.pop_back();
+            if (done.node->is_element()) {
+                lengths[done.node] =
+                    done.size.chars + (done.size.pieces > 0 ? done.size.pieces - 1 : 0);
+            }
+            if (!open.empty()) {
+                open.back().size.chars += done.size.chars;
+                open.back().size.pieces += done.size.pieces;
+                child = done.node->next_sibling();
+            }
+            continue;
+        }
+        if (child->is_element() && !child->is("script") && !child->is("style")) {
+            open.push_back({child, {}});
+            child = child->first_child();
+            continue;
+        }
         if (child->is_text()) {
             std::string_view piece = text::trim_view(child->data());
             if (!piece.empty()) {
-                size.chars += text::utf8_length(piece);
-                ++size.pieces;
+                open.back().size.chars += text::utf8_length(piece);
+                ++open.back().size.pieces;
             }
-        } else if (child->is_element() && !child->is("script") && !child->is("style")) {
-            TextSize inner = measure(*child, lengths);
-            size.chars += inner.chars;
-            size.pieces += inner.pieces;
         } else if (child->is_element()) {
             lengths[child] = 0;
         }
+        child = child->next_sibling();
     }
-    if (node.is_element()) {
-        lengths[&node] = size.chars + (size.pieces > 0 ? size.pieces - 1 : 0);
-    }
-    return size;
 }
 
 // The element with the longest text (first in document order on a tie).

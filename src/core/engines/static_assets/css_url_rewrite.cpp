@@ -19,8 +19,12 @@ const Regex& css_url_pattern() {
     return re;
 }
 
+// A quoted @import address, bare or in url(): the closing parenthesis belongs
+// to the match only after an opening one, so a stray ")" after a bare address
+// stays where it is (and a second pass changes nothing).
 const Regex& css_import_pattern() {
-    static const Regex re(R"re(@import\s+(?:url\()?(\s*['"])([^'"]+)\1\)?)re", Regex::IgnoreCase);
+    static const Regex re(R"re(@import\s+(?:url\((\s*['"])([^'"]+)\1\s*\)|(\s*['"])([^'"]+)\3))re",
+                          Regex::IgnoreCase);
     return re;
 }
 
@@ -88,8 +92,11 @@ std::optional<std::string> new_css_url(std::string_view raw_url, std::string_vie
     if (path.starts_with('/')) {
         return path + query + fragment;
     }
-    return std::string(public_prefix) + "/" + clean_joined_path(css_folder, path) + query +
-           fragment;
+    // Trimmed like the address it came from: a segment ending in a blank
+    // ("img /a.png" or "dir /") would otherwise leave one at the end, which
+    // the next pass would drop.
+    return text::trim(std::string(public_prefix) + "/" + clean_joined_path(css_folder, path) +
+                      query + fragment);
 }
 
 std::string _rewrite_css_urls_for_file(const std::string& text, const fs::path& css_path,
@@ -105,8 +112,10 @@ std::string rewrite_css_text(const std::string& text, const std::string& folder,
         return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
     });
     return css_import_pattern().replace(with_urls, [&](const RegexMatch& m) {
-        auto url = new_css_url(m.group(2), folder, public_prefix);
-        return url ? "@import " + m.str(1) + *url + m.str(1) : m.str();
+        const bool wrapped = m.matched(1);
+        const std::string quote = m.str(wrapped ? 1 : 3);
+        auto url = new_css_url(m.group(wrapped ? 2 : 4), folder, public_prefix);
+        return url ? "@import " + quote + *url + quote : m.str();
     });
 }
 
