@@ -33,6 +33,8 @@ import urllib.request
 URL_ATTRIBUTES = {"href", "src", "data-src", "poster"}
 SRCSET_ATTRIBUTES = {"srcset", "data-srcset"}
 PAGE_EXTENSIONS = {"", ".html", ".htm", ".php"}
+# Link relations, besides stylesheets and icons, that name a file to load.
+LINKED_FILES = {"preload", "modulepreload", "prefetch", "manifest"}
 CSS_URL = re.compile(r"""url\(\s*(['"]?)([^'")]*)\1\s*\)""", re.I)
 CSS_IMPORT = re.compile(r"""@import\s+(['"])([^'"]+)\1""", re.I)
 
@@ -54,8 +56,8 @@ class PageUrls(html.parser.HTMLParser):
                 kind = "asset"
                 if tag == "link" and "stylesheet" in rel:
                     kind = "stylesheet"
-                elif tag == "link" and set(rel) & {"canonical", "alternate", "next", "prev"}:
-                    kind = "page"
+                elif tag == "link" and not any("icon" in r or r in LINKED_FILES for r in rel):
+                    kind = "page"  # canonical, alternate, EditURI and other endpoints
                 elif tag in ("a", "area", "iframe") and is_page_path(value):
                     kind = "page"
                 self.urls.append((kind, value.strip()))
