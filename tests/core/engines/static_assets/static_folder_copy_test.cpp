@@ -80,7 +80,8 @@ TEST(StaticFolderCopy, TwoFoldersLandSideBySideWithTheirOwnPrefixes) {
     auto copier = plain_copier(root);
     copier.copy_static_folder(dir.path() / "css");
     copier.copy_static_folder(dir.path() / "img");
-    EXPECT_EQ(read_file_bytes(root / "css" / "site.css"), "h1{background:url(/css/../img/a.png)}");
+    // The reference into the sibling img/ follows img/'s own prefix.
+    EXPECT_EQ(read_file_bytes(root / "css" / "site.css"), "h1{background:url(/img/a.png)}");
     EXPECT_TRUE(fs::exists(root / "img" / "a.png"));
 }
 
