@@ -57,7 +57,11 @@ class EngineAdapter {
     virtual TextPair loop_open_close(const std::string& section, int count,
                                      const std::optional<std::string>& loop_var) = 0;
     virtual std::string include_partial(const std::string& name) = 0;
-    // `path` is relative and begins with one of the asset root prefixes.
+    // `path` names a file the theme holds as a static asset: the path that
+    // static_asset_path gives (by default the static folder's name, "/" and
+    // the file's path in it), or for a template without static folders a
+    // path that begins with one of the asset root prefixes. A query and a
+    // fragment of the template's URL follow it as written.
     virtual std::string asset_url_expr(const std::string& path) = 0;
     virtual std::string head_title_template() = 0;
     virtual std::string out_home_template() = 0;
@@ -90,6 +94,21 @@ class EngineAdapter {
     }
     // false switches asset URL rewriting in pages off.
     virtual std::optional<bool> rewrite_asset_urls() const { return std::nullopt; }
+    // The path asset_url_expr takes for the file `inner` of a static folder
+    // named `folder`, following where the exporter copies that folder;
+    // absent: `folder` + "/" + `inner`.
+    virtual std::optional<std::string> static_asset_path(const std::string& /*folder*/,
+                                                         const std::string& /*inner*/) {
+        return std::nullopt;
+    }
+    // The URL of an asset (`path` as asset_url_expr takes it, query included)
+    // in a page that is written as it is and published without the engine's
+    // template processing, at `out_path` of the theme; absent: the page goes
+    // through the engine and asset_url_expr serves.
+    virtual std::optional<std::string> verbatim_page_asset_url(const std::string& /*path*/,
+                                                               const std::string& /*out_path*/) {
+        return std::nullopt;
+    }
     virtual std::optional<std::string> postprocess_output(const std::string& /*text*/) {
         return std::nullopt;
     }
@@ -141,8 +160,6 @@ class EngineAdapter {
     virtual bool converts_post_folders() const { return false; }
     // True when a loop's data-moxal-translate names the collection it walks.
     virtual bool loops_take_translated_names() const { return false; }
-    // True when a landing page keeps its asset URLs as written.
-    virtual bool keeps_landing_asset_urls() const { return false; }
     // Absent: LandingForm::copied.
     virtual std::optional<LandingForm> landing_page_form(const PageSpec& /*page*/) {
         return std::nullopt;

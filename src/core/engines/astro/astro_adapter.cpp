@@ -6,6 +6,7 @@
 
 #include "core/engines/astro/astro_frontmatter.h"
 #include "core/engines/astro/astro_names.h"
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 
@@ -120,6 +121,11 @@ std::string AstroAdapter::asset_url_expr(const std::string& path) {
     return "/" + std::string(p);
 }
 
+std::optional<std::string> AstroAdapter::static_asset_path(const std::string& folder,
+                                                           const std::string& inner) {
+    return static_assets::path_under_assets_root(folder, inner);
+}
+
 std::string AstroAdapter::head_title_template() {
     return "{Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? 'Site'}` : "
            "Astro.site?.hostname ?? 'Site'}";
@@ -164,7 +170,7 @@ std::optional<std::string> AstroAdapter::moxal_link_url_expr(const std::string& 
 }
 
 std::optional<std::string> AstroAdapter::postprocess_output(const std::string& text) {
-    return astro_inline_public_scripts(text);
+    return astro_inline_classic_scripts(text);
 }
 
 }  // namespace moxal

@@ -25,6 +25,9 @@ class AstroAdapter : public EngineAdapter {
                              const std::optional<std::string>& loop_var) override;
     std::string include_partial(const std::string& name) override;
     std::string asset_url_expr(const std::string& path) override;
+    // Static folders are copied into the theme's one "assets" folder.
+    std::optional<std::string> static_asset_path(const std::string& folder,
+                                                 const std::string& inner) override;
     std::string head_title_template() override;
     std::string out_home_template() override { return "src/pages/index.astro"; }
     std::string out_section_list_template(const std::string& section) override;
@@ -65,8 +68,10 @@ class AstroAdapter : public EngineAdapter {
 // "about.html" → "/about.html"; addresses with a scheme and fragments stay.
 std::string astro_link_url(const std::string& target);
 
-// Scripts served from /assets/ marked `is:inline` so that Astro leaves them
-// unbundled and loads them from `public/`.
-std::string astro_inline_public_scripts(const std::string& text);
+// Every script the template runs as a classic script (all but type="module")
+// marked `is:inline`: Astro leaves it where it stands, unbundled and not
+// turned into a module, so load order and globals behave as in the template,
+// for scripts from public/ and from other sites alike.
+std::string astro_inline_classic_scripts(const std::string& text);
 
 }  // namespace moxal

@@ -49,7 +49,7 @@ std::string without_global_attribute(const std::string& attributes) {
 std::string apply_style_directives(const std::string& text) {
     static const Regex style_tag(R"(<style\b([^>]*)>)", Regex::IgnoreCase);
     static const Regex is_global(R"((?<![\w:-])is:global(?:\s|=|$))");
-    static const Regex global(R"((?<![\w:-])global(?:\s|=|$))");
+    static const Regex is_inline(R"((?<![\w:-])is:inline(?:\s|=|$))");
     return style_tag.replace(text, [](const RegexMatch& match) {
         std::string attributes = match.str(1);
         if (is_global.search(attributes)) {
@@ -58,10 +58,12 @@ std::string apply_style_directives(const std::string& text) {
         if (text::contains(attributes, "data-moxal-responsive-shim")) {
             return "<style is:inline" + without_global_attribute(attributes) + ">";
         }
-        if (global.search(attributes)) {
-            return "<style is:global" + without_global_attribute(attributes) + ">";
+        if (is_inline.search(attributes)) {
+            return match.str();
         }
-        return match.str();
+        // The template's styles apply to the whole page, partials included;
+        // Astro would scope them to the component that holds them.
+        return "<style is:global" + without_global_attribute(attributes) + ">";
     });
 }
 

@@ -17,7 +17,8 @@ std::string decode_character_references(const std::string& text);
 // `src="{item.data.image}"` → `src={item.data.image}`.
 std::string unquote_expression_attributes(const std::string& text);
 
-// `<style global>` → `<style is:global>`; a responsive shim style → `is:inline`.
+// Every style → `<style is:global>` (a `global` attribute dropped); a
+// responsive shim style → `is:inline`; `is:inline` and `is:global` stay.
 std::string apply_style_directives(const std::string& text);
 
 // The components of `written` whose tag opens somewhere in the text, sorted.

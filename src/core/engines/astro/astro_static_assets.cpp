@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/engines/static_assets/css_url_rewrite.h"
 #include "core/engines/static_assets/static_folder_copy.h"
 #include "core/util/error.h"
@@ -59,7 +60,8 @@ std::string inside_folder(std::string path, std::string_view folder_name) {
 
 std::optional<std::string> astro_css_url(std::string_view raw_url, std::string_view css_folder,
                                          std::string_view folder_name,
-                                         std::string_view public_prefix) {
+                                         std::string_view public_prefix,
+                                         const static_assets::SiblingPrefix& sibling) {
     if (static_assets::_should_skip_css_url(raw_url)) {
         return std::nullopt;
     }
@@ -76,17 +78,26 @@ std::optional<std::string> astro_css_url(std::string_view raw_url, std::string_v
     if (path.starts_with('/')) {
         return "/" + without_leading(normalize_path(path), "/") + suffix;
     }
+    if (sibling) {
+        auto target = static_assets::sibling_target(css_folder, path);
+        if (target && target->folder != folder_name) {
+            if (std::optional<std::string> prefix = sibling(target->folder)) {
+                return *prefix + "/" + target->path + suffix;
+            }
+        }
+    }
     std::string joined = without_leading(normalize_path(std::string(css_folder) + "/" + path), "/");
     return std::string(public_prefix) + "/" + inside_folder(joined, folder_name) + suffix;
 }
 
 std::string rewrite_stylesheet(const std::string& text, std::string_view css_folder,
-                               std::string_view folder_name, std::string_view public_prefix) {
+                               std::string_view folder_name, std::string_view public_prefix,
+                               const static_assets::SiblingPrefix& sibling) {
     static const Regex url_re(R"re(url\(\s*(['"]?)([^'"\)]+)\1\s*\))re", Regex::IgnoreCase);
     static const Regex import_re(R"re(@import\s+(?:url\()?(\s*['"])([^'"]+)\1\)?)re",
                                  Regex::IgnoreCase);
     auto address = [&](const RegexMatch& m) {
-        return astro_css_url(m.group(2), css_folder, folder_name, public_prefix);
+        return astro_css_url(m.group(2), css_folder, folder_name, public_prefix, sibling);
     };
     std::string with_urls = url_re.replace(text, [&](const RegexMatch& m) {
         auto url = address(m);
@@ -101,10 +112,11 @@ std::string rewrite_stylesheet(const std::string& text, std::string_view css_fol
 namespace {
 
 void rewrite_stylesheets(const fs::path& dest, const std::string& folder_name,
-                         const std::string& public_prefix) {
+                         const std::string& public_prefix,
+                         const static_assets::SiblingPrefix& sibling) {
     static_assets::rewrite_stylesheets_in_tree(
         dest, [&](const std::string& text, const std::string& folder) {
-            return rewrite_stylesheet(text, folder, folder_name, public_prefix);
+            return rewrite_stylesheet(text, folder, folder_name, public_prefix, sibling);
         });
 }
 
@@ -120,15 +132,20 @@ void copy_static_folder(const fs::path& source, const fs::path& assets_root) {
     if (ec) {
         throw FileError("Cannot create folder " + assets_root.string() + ": " + ec.message());
     }
+    // Published at "/" + the path the page side hands to the adapter.
+    auto sibling = static_assets::sibling_prefix_beside(source, [](const std::string& folder) {
+        std::string path = static_assets::path_under_assets_root(folder, "");
+        return "/" + path.substr(0, path.size() - 1);
+    });
     if (text::iequals(name, "assets")) {
         static_assets::merge_folder_into(source, assets_root);
-        rewrite_stylesheets(assets_root, "assets", "/assets");
+        rewrite_stylesheets(assets_root, "assets", "/assets", sibling);
         return;
     }
     fs::path dest = assets_root / name;
     fs_utils::remove_tree(dest);
     fs_utils::copy_tree(source, dest);
-    rewrite_stylesheets(dest, name, "/assets/" + name);
+    rewrite_stylesheets(dest, name, "/assets/" + name, sibling);
 }
 
 }  // namespace moxal::astro

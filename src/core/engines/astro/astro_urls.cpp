@@ -46,13 +46,15 @@ std::string astro_link_url(const std::string& target) {
     return "/" + std::string(inner) + (folder ? "/" : "") + suffix;
 }
 
-std::string astro_inline_public_scripts(const std::string& text) {
-    static const Regex public_script(R"re(<script\b(?=[^>]*\bsrc=(["'])/assets/[^"']+\1)[^>]*>)re",
-                                     Regex::IgnoreCase);
+std::string astro_inline_classic_scripts(const std::string& text) {
+    static const Regex script_tag(R"re(<script\b(?:[^>"']|"[^"]*"|'[^']*')*>)re",
+                                  Regex::IgnoreCase);
     static const Regex inline_attr(R"(\sis:inline(?:\s|=|>|/))", Regex::IgnoreCase);
-    return public_script.replace(text, [](const RegexMatch& match) {
+    static const Regex module_type(R"re(\stype\s*=\s*(["']?)\s*module\s*\1(?=[\s/>]))re",
+                                   Regex::IgnoreCase);
+    return script_tag.replace(text, [](const RegexMatch& match) {
         std::string tag = match.str();
-        if (inline_attr.search(tag)) {
+        if (inline_attr.search(tag) || module_type.search(tag)) {
             return tag;
         }
         bool self_closing = tag.ends_with("/>");

@@ -115,6 +115,7 @@ void MoxalConverter::_finish_theme(const fs::path& src_root, const std::string& 
 }
 
 void MoxalConverter::_copy_static_folders(const fs::path& src_root) {
+    std::vector<std::string> folders;
     for (const Json& entry : manifest_.staticFolders) {
         if (!entry.is_object()) {
             throw Error("Static folder entry must be an object");
@@ -130,7 +131,9 @@ void MoxalConverter::_copy_static_folders(const fs::path& src_root) {
         _step("Static folder '" + path->get<std::string>() + "'");
         _log("Copy static folder: " + folder.string());
         exporter_.copy_static_folder(folder);
+        folders.push_back(folder.lexically_relative(src_root).generic_string());
     }
+    _use_static_folders(src_root, folders);
 }
 
 }  // namespace moxal

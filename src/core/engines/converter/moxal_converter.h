@@ -148,8 +148,27 @@ class MoxalConverter {
     std::string _rewrite_moxal_links(const std::string& html);
     static bool _should_skip_url(std::string_view url);
     static std::optional<std::string> _normalize_rel_url(std::string_view url);
+    // The static folders whose files pages address as assets (paths relative
+    // to `src_root`, as the manifest lists them). Without any, asset URLs are
+    // recognised by the asset root prefixes alone.
+    void _use_static_folders(const std::filesystem::path& src_root,
+                             const std::vector<std::string>& folders);
+    // The page being converted: relative URLs resolve against its folder.
+    void _set_source_page(const std::filesystem::path& page);
+    // The path asset_url_expr takes for a URL of the page, query and fragment
+    // kept, or nothing when the URL does not name a file of a static folder.
+    std::optional<std::string> _asset_path_of(std::string_view url) const;
+    // The engine's address for a URL of the page, or nothing to keep it.
+    std::optional<std::string> _asset_url(std::string_view url);
     std::string _rewrite_urls_in_css(const std::string& css);
+    // Style text of a `style` attribute; its quotes are evened out so that
+    // an expression with quotes survives the attribute's serialisation.
+    std::string _rewrite_style_attribute(const std::string& css);
+    std::string _rewrite_srcset(const std::string& srcset);
     std::string _rewrite_asset_urls(const std::string& html);
+    // Asset URLs of a page written as it is at `out_path` of the theme.
+    std::string _rewrite_verbatim_page_asset_urls(const std::string& html,
+                                                  const std::string& out_path);
 
     // --- Sections and posts ---------------------------------------------------
     void _convert_section(const std::string& section, const std::filesystem::path& src_root,
@@ -242,6 +261,10 @@ class MoxalConverter {
 
     Manifest manifest_;
     PartialRegister partials_;
+    std::filesystem::path static_src_root_;
+    std::vector<std::string> static_folders_;  // cleaned, longest first
+    std::string source_page_dir_;              // "" for the source root
+    const std::string* verbatim_out_path_ = nullptr;
     std::unordered_map<std::string, std::string> source_cache_;  // prepared pages by path
 };
 

@@ -45,12 +45,10 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     std::string html = _read_source_html(file);
     exporter_.record_source_html(html);
     html = _rewrite_moxal_links(html);
-    if (!adapter_.keeps_landing_asset_urls()) {
-        html = _rewrite_asset_urls(html);
-    }
     std::string slug = page.slug && !page.slug->empty() ? *page.slug : file.stem().string();
     _check_output_name(slug);
     std::string out_path = adapter_.out_landing_template(slug);
+    html = _rewrite_verbatim_page_asset_urls(html, out_path);
 
     switch (_landing_form(page)) {
         case LandingForm::copied: {

@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 using namespace converter_detail;
 
 std::string MoxalConverter::_read_source_html(const fs::path& path) {
+    _set_source_page(path);
     // A page may be read more than once (page.html stands in for every
     // section without a single page); files do not change during a run.
     std::string key = path.lexically_normal().string();

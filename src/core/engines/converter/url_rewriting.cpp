@@ -1,11 +1,15 @@
 // Page links (data-moxal-link) and asset URLs in pages: the template's own
 // stylesheets, scripts, images and fonts are addressed through the engine.
+#include <algorithm>
+
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/util/regex.h"
 
 namespace moxal {
 
+namespace fs = std::filesystem;
 using namespace converter_detail;
 using html::Node;
 
@@ -35,6 +39,9 @@ std::string MoxalConverter::_rewrite_moxal_links(const std::string& html) {
         const std::string* href = anchor->attr("href");
         if (href == nullptr || text::trim_view(*href).empty()) {
             continue;
+        }
+        if (!static_folders_.empty() && _asset_path_of(*href)) {
+            continue;  // a file of a static folder: an asset, not a page
         }
         if (std::optional<std::string> normalized = _normalize_href(*href)) {
             anchor->set_attr("href", std::move(*normalized));
@@ -78,45 +85,176 @@ std::optional<std::string> MoxalConverter::_normalize_rel_url(std::string_view u
     return std::nullopt;
 }
 
+void MoxalConverter::_use_static_folders(const fs::path& src_root,
+                                         const std::vector<std::string>& folders) {
+    static_src_root_ = src_root;
+    static_folders_.clear();
+    for (const std::string& folder : folders) {
+        std::string clean = static_assets::resolve_url_path(folder, false);
+        if (!clean.empty()) {
+            static_folders_.push_back(std::move(clean));
+        }
+    }
+    // A folder inside another static folder is matched first.
+    std::stable_sort(
+        static_folders_.begin(), static_folders_.end(),
+        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+void MoxalConverter::_set_source_page(const fs::path& page) {
+    source_page_dir_.clear();
+    if (static_src_root_.empty()) {
+        return;
+    }
+    fs::path folder = page.parent_path().lexically_relative(static_src_root_);
+    std::string dir = folder.generic_string();
+    if (!dir.empty() && dir != "." && !dir.starts_with("..")) {
+        source_page_dir_ = dir;
+    }
+}
+
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// "%20" and the like decoded: the file name a URL path stands for.
+std::string percent_decoded(std::string_view path) {
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && hex_value(path[i + 1]) >= 0 &&
+            hex_value(path[i + 2]) >= 0) {
+            out += static_cast<char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> MoxalConverter::_asset_path_of(std::string_view url) const {
+    if (_should_skip_url(url)) {
+        return std::nullopt;
+    }
+    if (static_folders_.empty()) {
+        return _normalize_rel_url(url);
+    }
+    static_assets::UrlParts parts = static_assets::split_url_suffix(text::trim_view(url));
+    if (parts.path.empty() || text::contains(parts.path, ":")) {
+        return std::nullopt;  // the page itself with a query, or another scheme
+    }
+    // Resolved the way a browser resolves it against the page: ".." stops at
+    // the site root.
+    std::string joined =
+        parts.path.starts_with('/') ? parts.path : source_page_dir_ + "/" + parts.path;
+    std::string resolved = static_assets::resolve_url_path(joined, false);
+    for (const std::string& folder : static_folders_) {
+        if (!resolved.starts_with(folder + "/")) {
+            continue;
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(static_src_root_ / resolved, ec) &&
+            !fs::is_regular_file(static_src_root_ / percent_decoded(resolved), ec)) {
+            return std::nullopt;  // not a file the theme will hold
+        }
+        std::string inner = resolved.substr(folder.size() + 1);
+        size_t slash = folder.rfind('/');
+        std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+        std::string path = adapter_.static_asset_path(name, inner).value_or(name + "/" + inner);
+        return path + parts.suffix;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> MoxalConverter::_asset_url(std::string_view url) {
+    std::optional<std::string> path = _asset_path_of(url);
+    if (!path) {
+        return std::nullopt;
+    }
+    if (verbatim_out_path_ != nullptr) {
+        if (auto plain = adapter_.verbatim_page_asset_url(*path, *verbatim_out_path_)) {
+            return plain;
+        }
+    }
+    return adapter_.asset_url_expr(*path);
+}
+
 std::string MoxalConverter::_rewrite_urls_in_css(const std::string& css) {
     if (css.empty()) {
         return css;
     }
     static const Regex css_url_re(R"(url\(\s*(['"]?)([^'"\)]+)\1\s*\))", Regex::IgnoreCase);
     return css_url_re.replace(css, [this](const RegexMatch& match) {
-        std::string url = match.str(2);
-        std::optional<std::string> path;
-        if (!_should_skip_url(url)) {
-            path = _normalize_rel_url(url);
-        }
-        return path ? "url(" + adapter_.asset_url_expr(*path) + ")" : match.str(0);
+        std::optional<std::string> url = _asset_url(match.group(2));
+        return url ? "url(" + *url + ")" : match.str(0);
     });
+}
+
+std::string MoxalConverter::_rewrite_style_attribute(const std::string& css) {
+    std::string rewritten = _rewrite_urls_in_css(css);
+    if (rewritten == css || !text::contains(rewritten, "\"") || !text::contains(rewritten, "'")) {
+        return rewritten;
+    }
+    // An attribute value holding both quotes is written with "&quot;", which
+    // no engine reads inside an expression. The style's own single-quoted
+    // strings become double-quoted, so that only one kind of quote is left.
+    static const Regex single_quoted(R"('([^'"]*)')");
+    std::string requoted = _rewrite_urls_in_css(single_quoted.replace(css, "\"$1\""));
+    return text::contains(requoted, "'") ? rewritten : requoted;
+}
+
+std::string MoxalConverter::_rewrite_srcset(const std::string& srcset) {
+    std::vector<std::string> candidates = text::split(srcset, ',');
+    bool changed = false;
+    for (std::string& candidate : candidates) {
+        std::string_view entry = text::trim_view(candidate);
+        size_t end = entry.find_first_of(" \t\n\f\r");
+        std::string_view url = entry.substr(0, end);
+        std::optional<std::string> rewritten = _asset_url(url);
+        if (!rewritten) {
+            continue;
+        }
+        size_t at = candidate.find(url);
+        candidate.replace(at, url.size(), *rewritten);
+        changed = true;
+    }
+    return changed ? text::join(candidates, ",") : srcset;
 }
 
 std::string MoxalConverter::_rewrite_asset_urls(const std::string& html) {
     if (!_asset_rewriting_enabled() || html.empty()) {
         return html;
     }
-    static constexpr std::pair<std::string_view, std::string_view> kTargets[] = {
-        {"link", "href"},  {"script", "src"},   {"img", "src"},
-        {"source", "src"}, {"video", "poster"}, {"audio", "src"}};
+    // Any element: an anchor to a PDF of the static folders is an asset as
+    // much as an image is.
+    static constexpr std::string_view kUrlAttributes[] = {"href", "src", "poster", "data-src"};
+    static constexpr std::string_view kSrcsetAttributes[] = {"srcset", "data-srcset"};
     auto doc = parse(html);
     Node& root = *doc->root();
-    for (const auto& [tag, attr] : kTargets) {
-        for (Node* element : root.find_all_tag(tag)) {
-            const std::string* value = element->attr(attr);
-            if (value == nullptr || _should_skip_url(*value)) {
-                continue;
+    for (std::string_view attr : kUrlAttributes) {
+        for (Node* element : root.find_all_with_attr(attr)) {
+            if (std::optional<std::string> url = _asset_url(*element->attr(attr))) {
+                element->set_attr(attr, std::move(*url));
             }
-            if (std::optional<std::string> path = _normalize_rel_url(*value)) {
-                element->set_attr(attr, adapter_.asset_url_expr(*path));
-            }
+        }
+    }
+    for (std::string_view attr : kSrcsetAttributes) {
+        for (Node* element : root.find_all_with_attr(attr)) {
+            element->set_attr(attr, _rewrite_srcset(*element->attr(attr)));
         }
     }
     for (Node* element : root.find_all_with_attr("style")) {
         const std::string* style = element->attr("style");
         if (!text::trim_view(*style).empty()) {
-            element->set_attr("style", _rewrite_urls_in_css(*style));
+            element->set_attr("style", _rewrite_style_attribute(*style));
         }
     }
     for (Node* style : root.find_all_tag("style")) {
@@ -126,6 +264,20 @@ std::string MoxalConverter::_rewrite_asset_urls(const std::string& html) {
         }
     }
     return doc->html();
+}
+
+std::string MoxalConverter::_rewrite_verbatim_page_asset_urls(const std::string& html,
+                                                              const std::string& out_path) {
+    verbatim_out_path_ = &out_path;
+    std::string rewritten;
+    try {
+        rewritten = _rewrite_asset_urls(html);
+    } catch (...) {
+        verbatim_out_path_ = nullptr;
+        throw;
+    }
+    verbatim_out_path_ = nullptr;
+    return rewritten;
 }
 
 }  // namespace moxal

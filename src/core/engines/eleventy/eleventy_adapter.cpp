@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/engines/liquid/liquid_theme_text.h"
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -80,6 +81,11 @@ std::string EleventyAdapter::include_partial(const std::string& name) {
 
 std::string EleventyAdapter::asset_url_expr(const std::string& path) {
     return "{{ \"/" + path + "\" | url }}";
+}
+
+std::optional<std::string> EleventyAdapter::static_asset_path(const std::string& folder,
+                                                              const std::string& inner) {
+    return static_assets::path_under_assets_root(folder, inner);
 }
 
 std::string EleventyAdapter::head_title_template() {

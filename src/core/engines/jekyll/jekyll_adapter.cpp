@@ -6,6 +6,7 @@
 
 #include "core/engine_keys.h"
 #include "core/engines/liquid/liquid_theme_text.h"
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -70,6 +71,22 @@ std::string JekyllAdapter::include_partial(const std::string& name) {
 
 std::string JekyllAdapter::asset_url_expr(const std::string& path) {
     return "{{ \"/" + path + "\" | relative_url }}";
+}
+
+std::optional<std::string> JekyllAdapter::static_asset_path(const std::string& folder,
+                                                            const std::string& inner) {
+    return static_assets::path_under_assets_root(folder, inner);
+}
+
+std::optional<std::string> JekyllAdapter::verbatim_page_asset_url(const std::string& path,
+                                                                  const std::string& out_path) {
+    std::string up;
+    for (char c : out_path) {
+        if (c == '/') {
+            up += "../";
+        }
+    }
+    return up + path;
 }
 
 std::string JekyllAdapter::head_title_template() {

@@ -18,6 +18,13 @@ class JekyllAdapter : public EngineAdapter {
                              const std::optional<std::string>& loop_var) override;
     std::string include_partial(const std::string& name) override;
     std::string asset_url_expr(const std::string& path) override;
+    // Static folders are copied into the theme's one "assets" folder.
+    std::optional<std::string> static_asset_path(const std::string& folder,
+                                                 const std::string& inner) override;
+    // Landing pages are published as they are, without Liquid: their assets
+    // get URLs relative to the page.
+    std::optional<std::string> verbatim_page_asset_url(const std::string& path,
+                                                       const std::string& out_path) override;
     std::string head_title_template() override;
     std::string out_home_template() override { return "index.html"; }
     std::string out_section_list_template(const std::string& section) override;
@@ -36,7 +43,6 @@ class JekyllAdapter : public EngineAdapter {
                                                      const SectionEntry& entry) override;
     bool converts_post_folders() const override { return true; }
     bool loops_take_translated_names() const override { return true; }
-    bool keeps_landing_asset_urls() const override { return true; }
 };
 
 // The front matter of every Jekyll page and layout the theme writes.

@@ -50,7 +50,8 @@ void PelicanExporter::init_from_skeleton() {
 
 // Stylesheets are copied as they are: the theme's pages address assets by
 // root-relative URLs under the public root, and Pelican serves the theme's
-// static folder as one tree.
+// static folder as one tree. Only references into a sibling static folder
+// are re-addressed, relative to where that folder was copied.
 void PelicanExporter::copy_static_folder(const fs::path& source) {
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
@@ -61,14 +62,20 @@ void PelicanExporter::copy_static_folder(const fs::path& source) {
         throw FileError("Cannot create folder " + static_dir_.string() + ": " + ec.message());
     }
     std::string name = static_assets::static_folder_name(source);
+    fs::path dest = static_dir_ / name;
     if (name == static_root_) {
         // The entries go into `static/` itself.
         static_assets::merge_folder_into(source, static_dir_);
-        return;
+        dest = static_dir_;
+    } else {
+        fs_utils::remove_tree(dest);
+        fs_utils::copy_tree(source, dest);
     }
-    fs::path dest = static_dir_ / name;
-    fs_utils::remove_tree(dest);
-    fs_utils::copy_tree(source, dest);
+    // References into a sibling folder follow it wherever it was copied
+    // ("../assets/img/x.jpg" from css/ once assets/ is merged into static/).
+    static_assets::rewrite_sibling_references(source, dest, [this](const std::string& folder) {
+        return folder == static_root_ ? static_dir_ : static_dir_ / folder;
+    });
 }
 
 void PelicanExporter::write_partial(const std::string& name, const std::string& content) {

@@ -148,17 +148,21 @@ std::string PubliiAdapter::asset_url_expr(const std::string& normalized_path) {
     if (path.starts_with("assets/")) {
         path.remove_prefix(7);
     }
-    std::string resolved(path);
+    // The helpers take a file name; the template's query and fragment
+    // ("site.css?v=3") follow the helper's URL as written.
+    size_t cut = path.find_first_of("?#");
+    std::string suffix(cut == std::string_view::npos ? std::string_view() : path.substr(cut));
+    std::string resolved(path.substr(0, cut));
     if (auto it = renames_.find(resolved); it != renames_.end()) {
         resolved = it->second;
     }
     if (resolved.starts_with("css/") && resolved.ends_with(".css")) {
-        return "{{css \"" + resolved.substr(4) + "\"}}";
+        return "{{css \"" + resolved.substr(4) + "\"}}" + suffix;
     }
     if (resolved.starts_with("js/") && resolved.ends_with(".js")) {
-        return "{{js \"" + resolved.substr(3) + "\"}}";
+        return "{{js \"" + resolved.substr(3) + "\"}}" + suffix;
     }
-    return "{{asset \"" + resolved + "\"}}";
+    return "{{asset \"" + resolved + "\"}}" + suffix;
 }
 
 std::string PubliiAdapter::head_title_template() {

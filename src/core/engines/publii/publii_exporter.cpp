@@ -146,7 +146,13 @@ void PubliiExporter::copy_static_folder(const fs::path& source) {
     }
     fs::create_directories(assets_dir_, ec);
     std::string name = static_assets::static_folder_name(source);
-    copy_assets_entry(source, text::iequals(name, "assets") ? assets_dir_ : assets_dir_ / name);
+    auto destination_of = [this](const std::string& folder) {
+        return text::iequals(folder, "assets") ? assets_dir_ : assets_dir_ / folder;
+    };
+    copy_assets_entry(source, destination_of(name));
+    // References into a sibling folder follow it wherever it was copied
+    // ("../assets/img/x.jpg" from css/ once assets/ is merged).
+    static_assets::rewrite_sibling_references(source, destination_of(name), destination_of);
 }
 
 // Merges `source` into `destination` entry by entry; files already there and

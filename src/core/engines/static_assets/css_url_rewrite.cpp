@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 #include "core/util/regex.h"
@@ -74,7 +75,8 @@ bool _should_skip_css_url(std::string_view url) {
 }
 
 std::optional<std::string> new_css_url(std::string_view raw_url, std::string_view css_folder,
-                                       std::string_view public_prefix) {
+                                       std::string_view public_prefix,
+                                       const SiblingPrefix& sibling) {
     if (_should_skip_css_url(raw_url)) {
         return std::nullopt;
     }
@@ -92,6 +94,13 @@ std::optional<std::string> new_css_url(std::string_view raw_url, std::string_vie
     if (path.starts_with('/')) {
         return path + query + fragment;
     }
+    if (sibling) {
+        if (std::optional<SiblingTarget> target = sibling_target(css_folder, path)) {
+            if (std::optional<std::string> prefix = sibling(target->folder)) {
+                return text::trim(*prefix + "/" + target->path + query + fragment);
+            }
+        }
+    }
     // Trimmed like the address it came from: a segment ending in a blank
     // ("img /a.png" or "dir /") would otherwise leave one at the end, which
     // the next pass would drop.
@@ -100,21 +109,23 @@ std::optional<std::string> new_css_url(std::string_view raw_url, std::string_vie
 }
 
 std::string _rewrite_css_urls_for_file(const std::string& text, const fs::path& css_path,
-                                       const fs::path& dest, const std::string& public_prefix) {
+                                       const fs::path& dest, const std::string& public_prefix,
+                                       const SiblingPrefix& sibling) {
     std::string relative = css_path.parent_path().lexically_relative(dest).generic_string();
-    return rewrite_css_text(text, relative.empty() ? std::string(".") : relative, public_prefix);
+    return rewrite_css_text(text, relative.empty() ? std::string(".") : relative, public_prefix,
+                            sibling);
 }
 
 std::string rewrite_css_text(const std::string& text, const std::string& folder,
-                             const std::string& public_prefix) {
+                             const std::string& public_prefix, const SiblingPrefix& sibling) {
     std::string with_urls = css_url_pattern().replace(text, [&](const RegexMatch& m) {
-        auto url = new_css_url(m.group(2), folder, public_prefix);
+        auto url = new_css_url(m.group(2), folder, public_prefix, sibling);
         return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
     });
     return css_import_pattern().replace(with_urls, [&](const RegexMatch& m) {
         const bool wrapped = m.matched(1);
         const std::string quote = m.str(wrapped ? 1 : 3);
-        auto url = new_css_url(m.group(wrapped ? 2 : 4), folder, public_prefix);
+        auto url = new_css_url(m.group(wrapped ? 2 : 4), folder, public_prefix, sibling);
         return url ? "@import " + quote + *url + quote : m.str();
     });
 }
@@ -127,36 +138,104 @@ bool is_stylesheet_name(std::string_view file_name) {
 #endif
 }
 
-void rewrite_stylesheets_in_tree(const fs::path& dest, const StylesheetRewrite& rewrite) {
+namespace {
+
+std::vector<fs::path> stylesheets_under(const fs::path& folder) {
     std::vector<fs::path> stylesheets;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dest, ec);
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec) && is_stylesheet_name(it->path().filename().string())) {
             stylesheets.push_back(it->path());
         }
     }
     if (ec) {
-        throw FileError("Cannot list folder " + dest.string() + ": " + ec.message());
+        throw FileError("Cannot list folder " + folder.string() + ": " + ec.message());
     }
-    for (const fs::path& css : stylesheets) {
-        std::string bytes = fs_utils::read_file_bytes(css);
-        if (!text::is_valid_utf8(bytes)) {
-            continue;  // copied as it was
-        }
-        std::string original = normalize_line_ends(bytes);
-        std::string folder = css.parent_path().lexically_relative(dest).generic_string();
-        std::string rewritten = rewrite(original, folder.empty() ? "." : folder);
-        if (rewritten != original) {
-            fs_utils::write_text_file(css, rewritten, fs_utils::LineEnds::LF);
-        }
+    return stylesheets;
+}
+
+// Hands one stylesheet of `dest` to `rewrite`; see rewrite_stylesheets_in_tree.
+void rewrite_stylesheet_file(const fs::path& css, const fs::path& dest,
+                             const StylesheetRewrite& rewrite) {
+    std::string bytes = fs_utils::read_file_bytes(css);
+    if (!text::is_valid_utf8(bytes)) {
+        return;  // copied as it was
+    }
+    std::string original = normalize_line_ends(bytes);
+    std::string folder = css.parent_path().lexically_relative(dest).generic_string();
+    std::string rewritten = rewrite(original, folder.empty() ? "." : folder);
+    if (rewritten != original) {
+        fs_utils::write_text_file(css, rewritten, fs_utils::LineEnds::LF);
     }
 }
 
-void _rewrite_css_urls_in_tree(const fs::path& dest, const std::string& public_prefix) {
+}  // namespace
+
+void rewrite_stylesheets_in_tree(const fs::path& dest, const StylesheetRewrite& rewrite) {
+    for (const fs::path& css : stylesheets_under(dest)) {
+        rewrite_stylesheet_file(css, dest, rewrite);
+    }
+}
+
+void _rewrite_css_urls_in_tree(const fs::path& dest, const std::string& public_prefix,
+                               const SiblingPrefix& sibling) {
     rewrite_stylesheets_in_tree(dest, [&](const std::string& text, const std::string& folder) {
-        return rewrite_css_text(text, folder, public_prefix);
+        return rewrite_css_text(text, folder, public_prefix, sibling);
     });
+}
+
+SiblingPrefix sibling_prefix_beside(const fs::path& source,
+                                    std::function<std::string(const std::string&)> prefix_of) {
+    fs::path clean = fs::absolute(source).lexically_normal();
+    if (!clean.has_filename()) {
+        clean = clean.parent_path();  // "css/" names the folder css
+    }
+    fs::path parent = clean.parent_path();
+    return [parent, prefix_of = std::move(prefix_of)](
+               const std::string& folder) -> std::optional<std::string> {
+        std::error_code ec;
+        if (!fs::is_directory(parent / folder, ec)) {
+            return std::nullopt;
+        }
+        return prefix_of(folder);
+    };
+}
+
+void rewrite_sibling_references(const fs::path& source, const fs::path& dest,
+                                const std::function<fs::path(const std::string&)>& sibling_dest) {
+    static const Regex plain_import(R"re(@import\s+(['"])([^'"]+)\1)re", Regex::IgnoreCase);
+    SiblingPrefix exists = sibling_prefix_beside(source, [](const std::string& f) { return f; });
+    // The stylesheets of this folder only: a merged destination holds others.
+    for (const fs::path& source_css : stylesheets_under(source)) {
+        fs::path css = dest / source_css.lexically_relative(source);
+        std::error_code ec;
+        if (!fs::is_regular_file(css, ec)) {
+            continue;
+        }
+        rewrite_stylesheet_file(css, dest, [&](const std::string& text, const std::string& folder) {
+            auto address = [&](std::string_view raw) -> std::optional<std::string> {
+                if (_should_skip_css_url(raw)) {
+                    return std::nullopt;
+                }
+                UrlParts parts = split_url_suffix(text::trim_view(raw));
+                std::optional<SiblingTarget> target = sibling_target(folder, parts.path);
+                if (!target || !exists(target->folder)) {
+                    return std::nullopt;
+                }
+                fs::path file = sibling_dest(target->folder) / target->path;
+                return file.lexically_relative(css.parent_path()).generic_string() + parts.suffix;
+            };
+            std::string rewritten = css_url_pattern().replace(text, [&](const RegexMatch& m) {
+                auto url = address(m.group(2));
+                return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
+            });
+            return plain_import.replace(rewritten, [&](const RegexMatch& m) {
+                auto url = address(m.group(2));
+                return url ? "@import " + m.str(1) + *url + m.str(1) : m.str();
+            });
+        });
+    }
 }
 
 }  // namespace moxal::static_assets

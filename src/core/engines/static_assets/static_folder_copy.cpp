@@ -85,14 +85,22 @@ void StaticFolderCopier::copy_into_subfolder(const fs::path& source,
     // A folder of the same name copied earlier is replaced as a whole.
     fs_utils::remove_tree(dest);
     fs_utils::copy_tree(source, dest);
-    _rewrite_css_urls_in_tree(dest, config_.public_prefix(name, false));
+    _rewrite_css_urls_in_tree(dest, config_.public_prefix(name, false), sibling_rule(source));
+}
+
+SiblingPrefix StaticFolderCopier::sibling_rule(const fs::path& source) const {
+    return sibling_prefix_beside(source, [this](const std::string& folder) {
+        bool merged = config_.merge_name && text::iequals(folder, *config_.merge_name);
+        return config_.public_prefix(folder, merged);
+    });
 }
 
 void StaticFolderCopier::merge_into_root(const fs::path& source, const std::string& name) const {
     merge_folder_into(source, config_.assets_root);
     // Everything in the root is rewritten, earlier folders included; URLs
     // already made root-relative stay as they are.
-    _rewrite_css_urls_in_tree(config_.assets_root, config_.public_prefix(name, true));
+    _rewrite_css_urls_in_tree(config_.assets_root, config_.public_prefix(name, true),
+                              sibling_rule(source));
 }
 
 }  // namespace moxal::static_assets

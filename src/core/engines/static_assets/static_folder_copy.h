@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/engines/static_assets/css_url_rewrite.h"
+
 namespace moxal::static_assets {
 
 // The site path (without trailing "/") at which a copied folder is served,
@@ -41,6 +43,9 @@ class StaticFolderCopier {
   private:
     void copy_into_subfolder(const std::filesystem::path& source, const std::string& name) const;
     void merge_into_root(const std::filesystem::path& source, const std::string& name) const;
+    // Stylesheet references into a folder beside `source` are addressed as
+    // that folder is published when copied by this copier.
+    SiblingPrefix sibling_rule(const std::filesystem::path& source) const;
 
     StaticCopyConfig config_;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/engine_keys.h"
+#include "core/engines/static_assets/asset_paths.h"
 #include "core/engines/wordpress/php_literals.h"
 #include "core/project/manifest.h"
 #include "core/util/text.h"
@@ -135,6 +136,11 @@ std::string WordPressAdapter::include_partial(const std::string& name) {
 
 std::string WordPressAdapter::asset_url_expr(const std::string& path) {
     return php("<?php echo esc_url(get_template_directory_uri() . " + php_sq("/" + path) + "); ?>");
+}
+
+std::optional<std::string> WordPressAdapter::static_asset_path(const std::string& folder,
+                                                               const std::string& inner) {
+    return static_assets::path_under_assets_root(folder, inner);
 }
 
 std::string WordPressAdapter::head_title_template() {

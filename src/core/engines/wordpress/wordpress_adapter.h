@@ -23,6 +23,9 @@ class WordPressAdapter : public EngineAdapter {
                              const std::optional<std::string>& loop_var) override;
     std::string include_partial(const std::string& name) override;
     std::string asset_url_expr(const std::string& path) override;
+    // Static folders are copied into the theme's one "assets" folder.
+    std::optional<std::string> static_asset_path(const std::string& folder,
+                                                 const std::string& inner) override;
     std::string head_title_template() override;
     std::string out_home_template() override { return "front-page.php"; }
     std::string out_section_list_template(const std::string& section) override;

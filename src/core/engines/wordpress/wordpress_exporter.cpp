@@ -30,7 +30,8 @@ void WordPressExporter::init_from_skeleton() {
 
 // Stylesheets are copied as they are: the folder structure under assets/ is
 // kept, so their relative references still work, and templates reach the
-// files through get_template_directory_uri().
+// files through get_template_directory_uri(). Only references into a sibling
+// static folder are re-addressed, relative to where that folder was copied.
 void WordPressExporter::copy_static_folder(const fs::path& source) {
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
@@ -42,12 +43,21 @@ void WordPressExporter::copy_static_folder(const fs::path& source) {
         throw FileError("Cannot create folder " + assets.string() + ": " + ec.message());
     }
     std::string name = static_assets::static_folder_name(source);
+    // References into a sibling folder follow it wherever it was copied
+    // ("../assets/img/x.jpg" from css/ once assets/ is merged).
+    auto sibling_references = [&](const fs::path& dest) {
+        static_assets::rewrite_sibling_references(source, dest, [&](const std::string& folder) {
+            return text::iequals(folder, "assets") ? assets : assets / folder;
+        });
+    };
     if (!text::iequals(name, "assets")) {
         fs_utils::remove_tree(assets / name);
         fs_utils::copy_tree(source, assets / name);
+        sibling_references(assets / name);
         return;
     }
     static_assets::merge_folder_into(source, assets);
+    sibling_references(assets);
 }
 
 // The pagination part becomes the paginate_links template. A head part that

@@ -158,7 +158,7 @@ TEST(AstroAdapter, LinkTargets) {
     EXPECT_EQ(adapter.normalize_href_url_expr("{item.url}"), "{item.url}");
 }
 
-TEST(AstroAdapter, PublicScriptsBecomeInline) {
+TEST(AstroAdapter, ClassicScriptsStayClassic) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<script src="/assets/js/app.js"></script>)",
          R"(<script src="/assets/js/app.js" is:inline></script>)"},
@@ -166,13 +166,31 @@ TEST(AstroAdapter, PublicScriptsBecomeInline) {
          R"(<script defer="" src='/assets/js/app.js' is:inline />)"},
         {R"(<SCRIPT src="/assets/a.js" is:inline></SCRIPT>)",
          R"(<SCRIPT src="/assets/a.js" is:inline></SCRIPT>)"},
-        {R"(<script src="js/app.js"></script>)", R"(<script src="js/app.js"></script>)"},
-        {"<script>let a = 1;</script>", "<script>let a = 1;</script>"},
+        {R"(<script src="https://cdn.example/bootstrap.bundle.min.js"></script>)",
+         R"(<script src="https://cdn.example/bootstrap.bundle.min.js" is:inline></script>)"},
+        {"<script>let a = 1;</script>", "<script is:inline>let a = 1;</script>"},
+        {R"(<script type="text/javascript" data-x="a>b">f()</script>)",
+         R"(<script type="text/javascript" data-x="a>b" is:inline>f()</script>)"},
+        {R"(<script type="application/ld+json">{}</script>)",
+         R"(<script type="application/ld+json" is:inline>{}</script>)"},
+        // A module is bundled by Astro as the template meant it.
+        {R"(<script type="module" src="/assets/m.js"></script>)",
+         R"(<script type="module" src="/assets/m.js"></script>)"},
+        {"<script type=module>import x from './x.js';</script>",
+         "<script type=module>import x from './x.js';</script>"},
+        {"<noscript>x</noscript><scripts></scripts>", "<noscript>x</noscript><scripts></scripts>"},
     };
     AstroAdapter adapter;
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(adapter.postprocess_output(in), out) << in;
     }
+}
+
+TEST(AstroAdapter, StaticFoldersLiveUnderPublicAssets) {
+    AstroAdapter adapter;
+    EXPECT_EQ(adapter.static_asset_path("css", "styles.css?v=3"), "assets/css/styles.css?v=3");
+    EXPECT_EQ(adapter.static_asset_path("assets", "img/a.jpg"), "assets/img/a.jpg");
+    EXPECT_EQ(adapter.asset_url_expr("assets/css/styles.css?v=3"), "/assets/css/styles.css?v=3");
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ TEST(AstroComponentText, StyleDirectives) {
          "<style is:inline data-moxal-responsive-shim>"},
         {"<style data-moxal-responsive-shim=\"\">",
          "<style is:inline data-moxal-responsive-shim=\"\">"},
-        {"<style data-global=\"1\">", "<style data-global=\"1\">"},
-        {"<style>", "<style>"},
+        // The template's styles apply to the whole page, as in the template.
+        {"<style data-global=\"1\">", "<style is:global data-global=\"1\">"},
+        {"<style>", "<style is:global>"},
+        {"<style is:inline>", "<style is:inline>"},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(apply_style_directives(in), out) << in;

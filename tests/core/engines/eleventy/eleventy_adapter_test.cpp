@@ -71,6 +71,8 @@ TEST(EleventyAdapter, IncludesAssetsAndTitle) {
     EXPECT_EQ(adapter.include_partial("nav"), "{% include \"nav.liquid\" %}");
     EXPECT_EQ(adapter.asset_url_expr("assets/css/style.css"),
               "{{ \"/assets/css/style.css\" | url }}");
+    EXPECT_EQ(adapter.static_asset_path("vendor", "x.js"), "assets/vendor/x.js");
+    EXPECT_EQ(adapter.static_asset_path("Assets", "img/a.jpg"), "assets/img/a.jpg");
     EXPECT_EQ(adapter.head_title_template(),
               "{% if page.url == '/' %}{{ site.title }}{% elsif title %}{{ title }} | "
               "{{ site.title }}{% else %}{{ site.title }}{% endif %}");

@@ -64,6 +64,14 @@ TEST(JekyllAdapter, IncludesAssetsTitleAndOutputPaths) {
     EXPECT_EQ(adapter.include_partial("nav"), "{% include nav.html %}");
     EXPECT_EQ(adapter.asset_url_expr("assets/css/site.css?v=2"),
               "{{ \"/assets/css/site.css?v=2\" | relative_url }}");
+    // Static folders go under assets/; "assets" itself is merged into it.
+    EXPECT_EQ(adapter.static_asset_path("css", "styles.css"), "assets/css/styles.css");
+    EXPECT_EQ(adapter.static_asset_path("assets", "img/a.jpg"), "assets/img/a.jpg");
+    // Landing pages are published without Liquid, one folder down or more.
+    EXPECT_EQ(adapter.verbatim_page_asset_url("assets/css/styles.css?v=3", "about/index.html"),
+              "../assets/css/styles.css?v=3");
+    EXPECT_EQ(adapter.verbatim_page_asset_url("assets/a.png", "a/b/index.html"),
+              "../../assets/a.png");
     EXPECT_EQ(adapter.head_title_template(),
               "{% if page.url == '/' %}{{ site.title }}"
               "{% elsif page.layout == 'post' %}{{ page.title }} | {{ site.title }}"

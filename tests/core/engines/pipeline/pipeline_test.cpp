@@ -18,6 +18,7 @@ TEST_F(ConvertProject, WalksTheTemplateInTheFixedOrder) {
     file("blog/single.html", page("<p>single</p>"));
     file("promo.html", "<p>promo</p>");
     file("search.html", "<p>search</p>");
+    file("assets/img/a.png", "png");
     manifest(R"({"engine": "hugo.v0_146_plus", "staticFolders": [{"path": "assets/"}],
         "folders": [{"path": "blog", "role": "section"}],
         "pages": [{"path": "index.html", "role": "home", "scaffold": true},

@@ -270,8 +270,13 @@ class TestAdapter : public EngineAdapter {
     bool loops_take_translated_names() const override {
         return rules_ && rules_->loops_take_translated_names();
     }
-    bool keeps_landing_asset_urls() const override {
-        return rules_ && rules_->keeps_landing_asset_urls();
+    std::optional<std::string> static_asset_path(const std::string& folder,
+                                                 const std::string& inner) override {
+        return rules_ ? rules_->static_asset_path(folder, inner) : std::nullopt;
+    }
+    std::optional<std::string> verbatim_page_asset_url(const std::string& path,
+                                                       const std::string& out_path) override {
+        return rules_ ? rules_->verbatim_page_asset_url(path, out_path) : std::nullopt;
     }
     std::optional<LandingForm> landing_page_form(const PageSpec& page) override {
         return rules_ ? rules_->landing_page_form(page) : std::nullopt;

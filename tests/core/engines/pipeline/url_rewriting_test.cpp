@@ -1,6 +1,7 @@
 // Page links and asset URLs.
 #include <gtest/gtest.h>
 
+#include "core/util/fs_utils.h"
 #include "test_engine.h"
 
 namespace moxal::test {
@@ -121,9 +122,10 @@ TEST(AssetUrls, RewritesTheTargetAttributesOfPages) {
         {"hugo", "remote script and data image",
          R"(<script src="https://cdn.example/a.js"></script><img src="data:image/png;base64,AA">)",
          R"(<script src="https://cdn.example/a.js"></script><img src="data:image/png;base64,AA"/>)"},
-        {"hugo", "anchors and srcset are not asset targets",
+        {"hugo", "anchors to files and srcset are asset targets too",
          R"(<a href="assets/brochure.pdf">B</a><img srcset="img/a.png 2x">)",
-         R"(<a href="assets/brochure.pdf">B</a><img srcset="img/a.png 2x"/>)"},
+         R"(<a href='{{ asset "assets/brochure.pdf" }}'>B</a>)"
+         R"(<img srcset='{{ asset "img/a.png" }} 2x'/>)"},
         {"hugo", "video poster, source, audio and script",
          R"(<video poster="./assets/p.jpg"><source src="assets/v.mp4"></video>)"
          R"(<audio src="./../assets/x.mp3"></audio><script src="assets/js/a.js"></script>)",
@@ -147,6 +149,90 @@ TEST(AssetUrls, RewritingTwiceEqualsOnce) {
         R"(<style>x{y:url('fonts/d.woff')}</style>)";
     std::string once = rig.converter._rewrite_asset_urls(page);
     EXPECT_EQ(rig.converter._rewrite_asset_urls(once), once);
+}
+
+// A template whose static folders are css/, js/, assets/ and vendor/lib/,
+// with a posts/ folder one level down.
+struct StaticRig : Rig {
+    explicit StaticRig(const std::string& engine = "hugo") : Rig(engine) {
+        for (const char* file :
+             {"css/styles.css", "css/print.css", "js/app.js", "assets/img/a.jpg",
+              "assets/img/b.jpg", "assets/img/full/1.jpg", "assets/img/my photo.jpg",
+              "assets/favicon.ico", "assets/v.mp4", "vendor/lib/x.js", "photos/p.jpg"}) {
+            fs_utils::write_file_bytes(dir.path() / file, "x");
+        }
+        converter._use_static_folders(dir.path(), {"css", "./js/", "assets", "vendor/lib"});
+    }
+    void page(const std::string& path) { converter._set_source_page(dir.path() / path); }
+    fs_utils::TempDir dir;
+};
+
+TEST(AssetUrls, FilesOfStaticFoldersWhateverTheirNames) {
+    struct Case {
+        const char* name;
+        const char* page;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"stylesheet, script and image with query and fragment", "index.html",
+         R"(<link href="css/styles.css?v=3" rel="stylesheet"><script src="js/app.js?v=2"></script>)"
+         R"(<img src="./assets/img/a.jpg#x">)",
+         R"(<link href='{{ asset "css/styles.css?v=3" }}' rel="stylesheet"/>)"
+         R"(<script src='{{ asset "js/app.js?v=2" }}'></script><img src='{{ asset "assets/img/a.jpg#x" }}'/>)"},
+        {"anchor to a file, anchor to a page", "index.html",
+         R"(<a href="assets/img/full/1.jpg">1</a><a href="about.html">A</a>)",
+         R"(<a href='{{ asset "assets/img/full/1.jpg" }}'>1</a><a href="about.html">A</a>)"},
+        {"srcset, data-src, poster and a source", "index.html",
+         R"(<img srcset="assets/img/a.jpg 1x, assets/img/b.jpg 2x" data-src="assets/img/b.jpg">)"
+         R"(<video poster="assets/img/a.jpg"><source src="assets/v.mp4"></video>)",
+         R"(<img srcset='{{ asset "assets/img/a.jpg" }} 1x, {{ asset "assets/img/b.jpg" }} 2x' )"
+         R"(data-src='{{ asset "assets/img/b.jpg" }}'/><video poster='{{ asset "assets/img/a.jpg" }}'>)"
+         R"(<source src='{{ asset "assets/v.mp4" }}'/></video>)"},
+        {"a page one folder down", "posts/single.html",
+         R"(<link href="../css/styles.css"><img src="../../assets/img/a.jpg"><img src="img/a.jpg">)",
+         R"(<link href='{{ asset "css/styles.css" }}'/><img src='{{ asset "assets/img/a.jpg" }}'/>)"
+         R"(<img src="img/a.jpg"/>)"},
+        {"root-relative into a nested static folder", "posts/single.html",
+         R"(<script src="/vendor/lib/x.js"></script>)",
+         R"(<script src='{{ asset "lib/x.js" }}'></script>)"},
+        {"encoded file name", "index.html", R"(<img src="assets/img/my%20photo.jpg">)",
+         R"(<img src='{{ asset "assets/img/my%20photo.jpg" }}'/>)"},
+        {"missing file, folder that is not static, the folder itself", "index.html",
+         R"(<link href="css/missing.css"><img src="photos/p.jpg"><a href="assets/">x</a>)",
+         R"(<link href="css/missing.css"/><img src="photos/p.jpg"/><a href="assets/">x</a>)"},
+        {"inline style quotes evened out for the expression", "index.html",
+         R"~(<header style="font-family: 'Lora'; background: url('assets/img/a.jpg')">h</header>)~",
+         R"(<header style='font-family: "Lora"; background: url({{ asset "assets/img/a.jpg" }})'>)"
+         R"(h</header>)"},
+        {"style element", "posts/list.html",
+         R"(<style>.m{background:url("../assets/img/b.jpg")}</style>)",
+         R"(<style>.m{background:url({{ asset "assets/img/b.jpg" }})}</style>)"},
+    };
+    for (const Case& c : cases) {
+        StaticRig rig;
+        rig.page(c.page);
+        EXPECT_EQ(rig.converter._rewrite_asset_urls(c.input), c.expected) << c.name;
+    }
+}
+
+TEST(AssetUrls, StaticFolderRewritingTwiceEqualsOnce) {
+    StaticRig rig;
+    rig.page("posts/list.html");
+    const std::string page =
+        R"~(<link href="../css/styles.css"><a href="../assets/img/full/1.jpg">1</a>)~"
+        R"~(<img srcset="../assets/img/a.jpg 2x" style="background:url('../assets/img/b.jpg')">)~";
+    std::string once = rig.converter._rewrite_asset_urls(page);
+    EXPECT_NE(once, page);
+    EXPECT_EQ(rig.converter._rewrite_asset_urls(once), once);
+}
+
+TEST(AssetUrls, AnchorsToStaticFilesAreNotPageLinks) {
+    StaticRig rig("astro");
+    rig.page("index.html");
+    EXPECT_EQ(rig.converter._rewrite_moxal_links(
+                  R"(<a href="assets/img/full/1.jpg">1</a><a href="about.html">A</a>)"),
+              R"(<a href="assets/img/full/1.jpg">1</a><a href="norm:about.html">A</a>)");
 }
 
 }  // namespace

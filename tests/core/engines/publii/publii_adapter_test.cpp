@@ -161,7 +161,11 @@ TEST(PubliiAdapter, AssetUrlsUseTheStylesheetScriptAndAssetHelpers) {
         {"images/hero.jpg", "{{asset \"images/hero.jpg\"}}"},
         {"assets/img/logo.svg", "{{asset \"img/logo.svg\"}}"},
         {"assets/css/fonts/icons.woff", "{{asset \"css/fonts/icons.woff\"}}"},
-        {"assets/css/site.css?v=2", "{{asset \"css/site.css?v=2\"}}"},
+        // The query and fragment follow the helper: still a stylesheet or a
+        // script, linked under the one name the frame knows it by.
+        {"assets/css/site.css?v=2", "{{css \"site.css\"}}?v=2"},
+        {"js/app.js?v=2#x", "{{js \"app.js\"}}?v=2#x"},
+        {"assets/img/icons.svg#menu", "{{asset \"img/icons.svg\"}}#menu"},
         {"//assets/assets/x.png", "{{asset \"assets/x.png\"}}"},
     };
     PubliiAdapter adapter;

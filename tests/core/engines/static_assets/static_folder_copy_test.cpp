@@ -80,7 +80,8 @@ TEST(StaticFolderCopy, TwoFoldersLandSideBySideWithTheirOwnPrefixes) {
     auto copier = plain_copier(root);
     copier.copy_static_folder(dir.path() / "css");
     copier.copy_static_folder(dir.path() / "img");
-    EXPECT_EQ(read_file_bytes(root / "css" / "site.css"), "h1{background:url(/css/../img/a.png)}");
+    // The reference into the sibling img/ follows img/'s own prefix.
+    EXPECT_EQ(read_file_bytes(root / "css" / "site.css"), "h1{background:url(/img/a.png)}");
     EXPECT_TRUE(fs::exists(root / "img" / "a.png"));
 }
 
@@ -189,6 +190,70 @@ TEST(StaticFolderCopy, MergingReplacesAFileByAFolderOfTheSameName) {
     write_file_bytes(dir.path() / "in" / "assets" / "img" / "a.png", "png");
     merging_copier(root).copy_static_folder(dir.path() / "in" / "assets");
     EXPECT_EQ(read_file_bytes(root / "img" / "a.png"), "png");
+}
+
+// A template with css/ beside assets/ and fonts/: the stylesheet reaches into
+// its siblings, as Bootstrap templates do.
+fs::path sibling_template(const fs::path& root) {
+    write_file_bytes(root / "css" / "styles.css",
+                     "a{background:url(\"../assets/img/bg.jpg\")}\n"
+                     "b{src:url(../fonts/a.woff?v=1#f)}\n"
+                     "c{x:url(../missing/x.png)}\n"
+                     "d{y:url(img/in.png)}\n");
+    write_file_bytes(root / "css" / "sub" / "deep.css", "e{z:url('../../assets/img/bg.jpg')}");
+    write_file_bytes(root / "css" / "plain.css", "f{}\r\n");
+    write_file_bytes(root / "assets" / "img" / "bg.jpg", "jpg");
+    write_file_bytes(root / "fonts" / "a.woff", "woff");
+    return root / "css";
+}
+
+TEST(StaticFolderCopy, ReferencesIntoSiblingFoldersFollowTheirCopies) {
+    struct Case {
+        const char* name;
+        bool merging;
+        const char* styles;
+        const char* deep;
+    };
+    const Case cases[] = {
+        {"every folder its own (Hugo)", false,
+         "a{background:url(\"/assets/img/bg.jpg\")}\n"
+         "b{src:url(/fonts/a.woff?v=1#f)}\n"
+         "c{x:url(/css/../missing/x.png)}\n"
+         "d{y:url(/css/img/in.png)}\n",
+         "e{z:url('/assets/img/bg.jpg')}"},
+        {"assets merged into the root (Jekyll, Eleventy)", true,
+         "a{background:url(\"/assets/img/bg.jpg\")}\n"
+         "b{src:url(/assets/fonts/a.woff?v=1#f)}\n"
+         "c{x:url(/assets/css/../missing/x.png)}\n"
+         "d{y:url(/assets/css/img/in.png)}\n",
+         "e{z:url('/assets/img/bg.jpg')}"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::path css = sibling_template(dir.path() / "in");
+        fs::path root = dir.path() / "out";
+        (c.merging ? merging_copier(root) : plain_copier(root)).copy_static_folder(css);
+        EXPECT_EQ(read_file_bytes(root / "css" / "styles.css"), c.styles) << c.name;
+        EXPECT_EQ(read_file_bytes(root / "css" / "sub" / "deep.css"), c.deep) << c.name;
+    }
+}
+
+TEST(StaticFolderCopy, CopiesKeptAsTheyAreOnlyReaddressSiblingReferences) {
+    TempDir dir;
+    fs::path css = sibling_template(dir.path() / "in");
+    fs::path root = dir.path() / "static";
+    // Pelican's and WordPress's form: assets merged into the root.
+    fs_utils::copy_tree(css, root / "css");
+    rewrite_sibling_references(css, root / "css", [&](const std::string& folder) {
+        return folder == "assets" ? root : root / folder;
+    });
+    EXPECT_EQ(read_file_bytes(root / "css" / "styles.css"),
+              "a{background:url(\"../img/bg.jpg\")}\n"
+              "b{src:url(../fonts/a.woff?v=1#f)}\n"
+              "c{x:url(../missing/x.png)}\n"
+              "d{y:url(img/in.png)}\n");
+    EXPECT_EQ(read_file_bytes(root / "css" / "sub" / "deep.css"), "e{z:url('../../img/bg.jpg')}");
+    EXPECT_EQ(read_file_bytes(root / "css" / "plain.css"), "f{}\r\n");
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ TEST(WordPressAdapter, IncludesAssetsTitleAndPlaceholders) {
     EXPECT_EQ(WordPressAdapter(" / ").partials_dir(), "template-parts");
     EXPECT_EQ(adapter.asset_url_expr("assets/css/style.css"),
               "<?php echo esc_url(get_template_directory_uri() . '/assets/css/style.css'); ?>");
+    EXPECT_EQ(adapter.static_asset_path("js", "app.js?v=2"), "assets/js/app.js?v=2");
+    EXPECT_EQ(adapter.static_asset_path("assets", "img/a.jpg"), "assets/img/a.jpg");
     EXPECT_EQ(adapter.asset_url_expr("img/o'neil.png"),
               "<?php echo esc_url(get_template_directory_uri() . '/img/o\\'neil.png'); ?>");
     EXPECT_EQ(adapter.head_title_template(), "<?php echo wp_get_document_title(); ?>");

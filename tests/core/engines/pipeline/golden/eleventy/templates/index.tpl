@@ -1,5 +1,5 @@
 [main]
-<section class="hero" style='background-image: url({{ asset "img/hero.jpg" }})'>
+<section class="hero" style="background-image: url('img/hero.jpg')">
       <h1>{{ page.title }}</h1>
       <p>{{ page.intro }}</p>
     </section>

@@ -3,6 +3,6 @@
     <h1>{{= page.title =}}</h1>
     <div>
 [content slot]
-<figure><img src='{{ asset "img/figure.png" }}' alt=""/></figure></div>
+<figure><img src="img/figure.png" alt=""/></figure></div>
   </article>
 [/main]
