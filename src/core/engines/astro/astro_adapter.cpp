@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/engines/astro/astro_frontmatter.h"
+#include "core/engines/astro/astro_literal.h"
 #include "core/engines/astro/astro_names.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
@@ -165,6 +166,10 @@ std::optional<std::string> AstroAdapter::moxal_link_url_expr(const std::string& 
 
 std::optional<std::string> AstroAdapter::postprocess_output(const std::string& text) {
     return astro_inline_public_scripts(text);
+}
+
+std::optional<std::string> AstroAdapter::escape_literal(const LiteralPiece& piece) {
+    return astro::escape_literal(piece);
 }
 
 }  // namespace moxal

@@ -44,6 +44,7 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
     _hand_over_asset_renames();
     _convert_templates(src_root);
     _finish_theme(src_root, theme_name);
+    _remove_markers_from_theme(output_theme_path);
     _log("Conversion complete.");
 }
 

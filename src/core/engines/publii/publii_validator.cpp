@@ -249,12 +249,13 @@ void check_integrity(const std::vector<std::pair<std::string, std::string>>& tem
 
 std::vector<std::string> publii_block_balance_errors(const std::string& text,
                                                      const std::string& path) {
-    static const Regex block_re(R"({{[#/]([A-Za-z_@.][\w@./-]*)[^{}]*}})");
+    // A mustache after a single backslash is escaped text, not a block.
+    static const Regex block_re(R"((?<!(?<!\\)\\){{[#/]([A-Za-z_@.][\w@./-]*)[^{}]*}})");
     std::vector<std::string> errors;
     std::vector<std::string> open;
     for (const RegexMatch& tag : block_re.find_all(text)) {
         std::string name = tag.str(1);
-        if (tag.group(0)[2] == '#') {
+        if (tag.group(0)[2] == '#') {  // the match starts at the braces
             open.push_back(name);
         } else if (open.empty()) {
             errors.push_back(path + " closes unopened Handlebars block: " + name);
