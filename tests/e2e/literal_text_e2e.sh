@@ -57,11 +57,14 @@ cat >"$project/manifest.json" <<JSON
   ]
 }
 JSON
-"$cli" convert "$project/input" --manifest "$project/manifest.json" --engine "$engine" \
-    --output "$work/themes" >"$work/convert.log" 2>&1 ||
+cat >"$project/project.json" <<JSON
+{ "name": "Literal", "inputPath": "input", "outputPath": "output", "generatorType": "$engine" }
+JSON
+"$cli" convert "$project" --engine "$engine" --output "$work/themes" >"$work/convert.log" 2>&1 ||
     { cat "$work/convert.log"; fail "moxal-cli convert failed"; }
-theme="$work/themes/input"
-[ -d "$theme" ] || theme="$(find "$work/themes" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+theme="$work/themes/literal"
+[ "$engine" != jekyll ] || theme="$theme/jekyll-theme"
+[ -d "$theme" ] || { ls -R "$work/themes" | head -n 20; fail "no theme folder at $theme"; }
 if grep -rl "data-moxal-" "$theme" --include='*.html' --include='*.php' --include='*.hbs' \
     --include='*.liquid' --include='*.astro' >"$work/markers.txt"; then
     echo "note: conversion markers left in: $(tr '\n' ' ' <"$work/markers.txt")"
@@ -96,10 +99,10 @@ build_jekyll() {
 build_eleventy() {
     local site="$work/site"
     mkdir -p "$site/themes"
-    cp -R "$theme" "$site/themes/input"
-    cp "$site/themes/input/eleventy.config.js" "$site/eleventy.config.js"
-    mkdir -p "$site/themes/input/data"
-    echo '{ "title": "Literal" }' >"$site/themes/input/data/site.json"
+    cp -R "$theme" "$site/themes/literal"
+    cp "$site/themes/literal/eleventy.config.js" "$site/eleventy.config.js"
+    mkdir -p "$site/themes/literal/data"
+    echo '{ "title": "Literal" }' >"$site/themes/literal/data/site.json"
     printf -- '---\nlayout: home.liquid\n---\n' >"$site/index.md"
     printf -- '---\nlayout: launch.liquid\npermalink: /launch/\n---\n' >"$site/launch.md"
     (cd "$site" && eleventy) >"$work/build.log" 2>&1 ||
