@@ -3,7 +3,8 @@
 # home page and as a landing page copied as it is) for one engine, builds it
 # with the real engine and compares the fixture section of both built pages
 # with the template as a browser reads it (compare_text.py): text, attribute
-# values, script and style text, and the landing page's title.
+# values, script and style text, and the landing page's title. No template
+# file of the theme may keep a conversion marker (data-moxal-*).
 # Usage: literal_text_e2e.sh ENGINE SOURCE_DIR BUILD_DIR
 set -euo pipefail
 
@@ -67,7 +68,7 @@ theme="$work/themes/literal"
 [ -d "$theme" ] || { ls -R "$work/themes" | head -n 20; fail "no theme folder at $theme"; }
 if grep -rl "data-moxal-" "$theme" --include='*.html' --include='*.php' --include='*.hbs' \
     --include='*.liquid' --include='*.astro' >"$work/markers.txt"; then
-    echo "note: conversion markers left in: $(tr '\n' ' ' <"$work/markers.txt")"
+    fail "conversion markers left in: $(tr '\n' ' ' <"$work/markers.txt")"
 fi
 pass "fixture converted"
 
