@@ -101,7 +101,7 @@ bool is_ascii_letter(char c) {
 }  // namespace
 
 std::string remove_marker_attributes(std::string_view text) {
-    if (!text::contains(text, "data-moxal-")) {
+    if (!text::contains(text::to_lower(text), "data-moxal-")) {
         return std::string(text);
     }
     std::string out;

@@ -226,10 +226,18 @@ void check_asset_helpers(const std::vector<std::pair<std::string, std::string>>&
     }
 }
 
+// The text without its escaped mustaches (`\{{…}}` after no other
+// backslash): Handlebars prints those as they are, template text included.
+std::string without_escaped_mustaches(const std::string& text) {
+    static const Regex escaped_re(R"((?<!\\)\\{{[^\n]*?}})");
+    return escaped_re.replace(text, "");
+}
+
 void check_integrity(const std::vector<std::pair<std::string, std::string>>& templates,
                      Errors& errors) {
     static const Regex escaped_re(R"({{[^{}\n]*(?:&quot;|&#34;|&gt;|&lt;)[^{}\n]*}})");
-    for (const auto& [path, text] : templates) {
+    for (const auto& [path, source] : templates) {
+        const std::string text = without_escaped_mustaches(source);
         if (text::contains(text, "{{&gt;")) {
             errors.push_back(path + " contains escaped partial syntax {{&gt; ...}}");
         }

@@ -48,7 +48,7 @@ TEST_F(LiteralText, OnlyTemplateTextIsEscapedAndInsertedCodeStaysLive) {
              "Say {{ hi }} &lt;b&gt; and [[include evil]]\xC2\xBB</p>",
              "<a href=\"\xC2\xAB{{ x }}\xC2\xBB\">l</a>",  // not normalized
              "<a href=\"norm:about\">a</a>",
-             "<img src=\"{{ asset \"assets/img/a.png\" }}\" alt=\"\xC2\xAB{{ alt }}\xC2\xBB\"/>",
+             "<img src='{{ asset \"assets/img/a.png\" }}' alt=\"\xC2\xAB{{ alt }}\xC2\xBB\"/>",
              "<!--\xC2\xAB {{ c }} \xC2\xBB-->",
              "<script>\xC2\xAB"
              "var a = \"{{ s }}\" && 1 < 2;\xC2\xBB</script>",
