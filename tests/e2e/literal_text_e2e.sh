@@ -194,7 +194,10 @@ const context = {
 const data = {
     website: { url: 'https://example.org/', name: 'Literal', language: 'en',
         contentStructure: { tags: [], posts: [] } },
-    config: { site: {}, post: {}, custom: {} },
+    config: { site: { responsiveImages: false }, post: {}, custom: {} },
+    headCustomCode: '', bodyCustomCode: '', footerCustomCode: '', customHeadCode: '',
+    customBodyCode: '', customFooterCode: '', customSearchInput: '', customSearchContent: '',
+    pagination: null, menus: { mainMenu: { items: [] }, footerMenu: { items: [] } },
 };
 for (const file of ['index.hbs', 'page-launch.hbs']) {
     const source = fs.readFileSync(path.join(themeDir, file), 'utf8');
@@ -236,6 +239,12 @@ compare() {  # built_page [flags]
 }
 compare "$home"
 pass "home page shows the template's text"
-compare "$landing" --title
-pass "landing page shows the template's text and title"
+if [ "$engine" = publii ] || [ "$engine" = wordpress ]; then
+    # Their landing pages take the theme's head, and with it the site's title.
+    compare "$landing"
+    pass "landing page shows the template's text"
+else
+    compare "$landing" --title
+    pass "landing page shows the template's text and title"
+fi
 echo "literal $engine e2e: PASS"
