@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,24 @@ class Node;
 }
 
 namespace moxal {
+
+// Where a piece of the template's own text stands in a page.
+enum class LiteralPlace {
+    Text,       // text of an element (title and textarea included)
+    Attribute,  // an attribute value
+    RawText,    // content of script or style
+    Comment,    // body of a comment
+};
+
+// A piece of the template's own text as the page writes it: character
+// references as the tree writes them ("&amp;", "&lt;", "&gt;", and "&quot;"
+// in a value, which stands between double quotes).
+struct LiteralPiece {
+    std::string_view html;
+    LiteralPlace place = LiteralPlace::Text;
+    std::string_view element;    // the enclosing element's tag
+    std::string_view attribute;  // the attribute's name (Attribute only)
+};
 
 using TextPair = std::pair<std::string, std::string>;
 // Asset paths the exporter changed while copying: old path → new path.
@@ -167,6 +186,16 @@ class EngineAdapter {
     // Absent: SearchForm::template_logic. Search pages are only converted
     // when out_search_template names a template.
     virtual std::optional<SearchForm> search_page_form() { return std::nullopt; }
+    // true when the bound field holds HTML (paragraphs, say) that the engine
+    // prints as it is; absent means it holds text.
+    virtual std::optional<bool> bind_holds_html(const std::string& /*key*/) { return std::nullopt; }
+    // The piece written so that the built site prints it exactly as the
+    // template shows it, or nullopt when the template language reads nothing
+    // in it. Only text that comes from the template is handed in, never the
+    // template code the conversion inserts.
+    virtual std::optional<std::string> escape_literal(const LiteralPiece& /*piece*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace moxal

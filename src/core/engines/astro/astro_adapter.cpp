@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/engines/astro/astro_frontmatter.h"
+#include "core/engines/astro/astro_literal.h"
 #include "core/engines/astro/astro_names.h"
 #include "core/engines/static_assets/asset_paths.h"
 #include "core/util/regex.h"
@@ -171,6 +172,10 @@ std::optional<std::string> AstroAdapter::moxal_link_url_expr(const std::string& 
 
 std::optional<std::string> AstroAdapter::postprocess_output(const std::string& text) {
     return astro_inline_classic_scripts(text);
+}
+
+std::optional<std::string> AstroAdapter::escape_literal(const LiteralPiece& piece) {
+    return astro::escape_literal(piece);
 }
 
 }  // namespace moxal

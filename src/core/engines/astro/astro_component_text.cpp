@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engines/astro/astro_frontmatter.h"
+#include "core/engines/astro/astro_literal.h"
 #include "core/engines/astro/astro_names.h"
 #include "core/engines/astro/astro_pagination.h"
 #include "core/html/char_refs.h"
@@ -13,7 +14,9 @@ namespace moxal::astro {
 
 namespace fs = std::filesystem;
 
-std::string decode_character_references(const std::string& input) {
+namespace {
+
+std::string decode_outside_marks(std::string_view input) {
     std::string text = text::replace_all(text::replace_all(input, "%7B", "{"), "%7D", "}");
     std::string out;
     out.reserve(text.size());
@@ -29,6 +32,28 @@ std::string decode_character_references(const std::string& input) {
         rest.remove_prefix(amp + 1 + ref.consumed);
     }
     out.append(rest);
+    return out;
+}
+
+}  // namespace
+
+std::string decode_character_references(const std::string& input) {
+    // The template's own text, between literal marks, is left as written.
+    std::string out;
+    out.reserve(input.size());
+    std::string_view rest = input;
+    for (size_t open = rest.find(kLiteralOpen); open != std::string_view::npos;
+         open = rest.find(kLiteralOpen)) {
+        size_t close = rest.find(kLiteralClose, open);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        out += decode_outside_marks(rest.substr(0, open));
+        close += kLiteralClose.size();
+        out.append(rest.substr(open, close - open));
+        rest.remove_prefix(close);
+    }
+    out += decode_outside_marks(rest);
     return out;
 }
 
@@ -130,7 +155,7 @@ std::string prepare_component(const std::string& input, const ComponentContext& 
     text = replace_pagination_marker(text, context.pagination_template);
     text = unquote_expression_attributes(text);
     text = apply_style_directives(text);
-    return add_component_imports(text, context.owner, context.components);
+    return drop_literal_marks(add_component_imports(text, context.owner, context.components));
 }
 
 }  // namespace moxal::astro

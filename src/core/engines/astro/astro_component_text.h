@@ -11,7 +11,8 @@
 
 namespace moxal::astro {
 
-// "%7B"/"%7D" back to braces, then every HTML character reference decoded.
+// "%7B"/"%7D" back to braces, then every HTML character reference decoded,
+// except between literal marks (astro_literal.h), which stay in the text.
 std::string decode_character_references(const std::string& text);
 
 // `src="{item.data.image}"` → `src={item.data.image}`.
@@ -42,7 +43,8 @@ struct ComponentContext {
 };
 
 // The whole preparation: placeholders to slots, references decoded, the
-// pagination marker, expression attributes, style directives, imports.
+// pagination marker, expression attributes, style directives, imports; the
+// literal marks dropped.
 std::string prepare_component(const std::string& text, const ComponentContext& context);
 
 }  // namespace moxal::astro

@@ -5,6 +5,7 @@
 
 #include "core/engines/astro/astro_collections.h"
 #include "core/engines/astro/astro_frontmatter.h"
+#include "core/engines/astro/astro_literal.h"
 #include "core/engines/astro/astro_names.h"
 #include "core/engines/astro/astro_navigation.h"
 #include "core/engines/astro/astro_pagination.h"
@@ -40,7 +41,7 @@ constexpr std::string_view kFallbackBaseLayout =
     "</html>\n";
 
 void write_text(const fs::path& path, const std::string& text) {
-    fs_utils::write_text_file(path, text, fs_utils::LineEnds::LF);
+    fs_utils::write_text_file(path, astro::drop_literal_marks(text), fs_utils::LineEnds::LF);
 }
 
 std::string read_text(const fs::path& path) {

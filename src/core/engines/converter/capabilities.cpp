@@ -55,7 +55,14 @@ std::optional<std::string> MoxalConverter::_raw_bind_replacement(const std::stri
     return raw;
 }
 
+bool MoxalConverter::_bind_holds_html(const std::string& key) {
+    return adapter_.bind_holds_html(key).value_or(false);
+}
+
 std::optional<std::string> MoxalConverter::_normalize_href(const std::string& href) {
+    if (_is_literal_token(href)) {
+        return std::nullopt;  // template text that must stay as written
+    }
     return adapter_.normalize_href_url_expr(href);  // absent: the href stays
 }
 

@@ -114,6 +114,9 @@ void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::s
         if (std::optional<std::string> target = _bind_source_attr_for_node(element)) {
             element.set_attr(*target, _format_bind_expr(expr, true));
         } else {
+            if (element.is("p") && _bind_holds_html(key)) {
+                element.set_tag("div");  // paragraphs cannot stand inside a paragraph
+            }
             element.clear_children();
             element.append_text(_format_bind_expr(expr, false));
         }

@@ -45,6 +45,7 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
     _convert_templates(src_root);
     _step("Finishing theme");
     _finish_theme(src_root, theme_name);
+    _remove_markers_from_theme(output_theme_path);
     _log("Conversion complete.");
 }
 

@@ -47,6 +47,10 @@ struct Extraction {
     PartialRegister partials;
 };
 
+// `text` with every data-moxal-* attribute left out of its start tags (script
+// and style bodies and template code inside tags are left as they are).
+std::string remove_marker_attributes(std::string_view text);
+
 class MoxalConverter {
   public:
     static constexpr std::string_view partial_attr = "data-moxal-partial";
@@ -102,6 +106,8 @@ class MoxalConverter {
     void _convert_folders(const std::filesystem::path& src_root);
     // Fallbacks, late includes, metadata, screenshot, finishing step.
     void _finish_theme(const std::filesystem::path& src_root, const std::string& theme_name);
+    // Every data-moxal-* attribute removed from the theme's template files.
+    void _remove_markers_from_theme(const std::filesystem::path& theme_root) const;
     void _convert_home_page(const PageSpec& page, const std::filesystem::path& src_root);
     void _convert_default_page_layout(const std::filesystem::path& src_root);
     void _convert_landing_page(const PageSpec& page, const std::filesystem::path& src_root);
@@ -111,6 +117,15 @@ class MoxalConverter {
     std::string _read_source_html(const std::filesystem::path& path);
     std::string _prepare_source_html(const std::string& html);
     void _remove_ignored_nodes(html::Node& root) const;
+
+    // --- The template's own text kept literal --------------------------------
+    // Swaps each piece of template text that needs it for a literal token.
+    void _escape_template_literals(html::Node& root);
+    std::optional<std::string> _literal_replacement(const LiteralPiece& piece);
+    std::string _literal_token(std::string escaped);
+    // Every literal token replaced by its escaped text, in one pass.
+    std::string _expand_literal_tokens(std::string_view text) const;
+    static bool _is_literal_token(std::string_view value);
     // `relative` joined to `root`; refuses absolute paths and paths that leave
     // the root.
     static std::filesystem::path _path_inside(const std::filesystem::path& root,
@@ -191,7 +206,7 @@ class MoxalConverter {
     std::string _body_pipeline(const std::string& html, bool strip_block_markers);
     // wrap_main of the adapter, then post-processing.
     std::string _finish(const std::string& main_html);
-    // The adapter's fix-up, then the raw-HTML tokens.
+    // The adapter's fix-up, then the raw-HTML tokens, then the literal tokens.
     std::string _postprocess(const std::string& text);
 
     // --- Optional adapter members with their fallbacks -----------------------
@@ -218,6 +233,7 @@ class MoxalConverter {
     // layout, and those handed over once more after the fallbacks.
     std::vector<std::string> _scaffold_includes() const;
     std::vector<std::string> _late_includes() const;
+    bool _bind_holds_html(const std::string& key);
     void _hand_over_asset_renames();
 
     // --- Writes: every output name is checked to stay inside the theme ------
@@ -235,6 +251,8 @@ class MoxalConverter {
     // Text state of the conversion, public for tests.
     std::vector<std::pair<std::string, std::string>> _raw_html_replacements;
     int _raw_html_replacement_counter = 0;
+    // Escaped template text by literal token number (from 1).
+    std::vector<std::string> _literal_texts;
 
   private:
     void _write_section_list(const SectionEntry& folder, const std::filesystem::path& path,

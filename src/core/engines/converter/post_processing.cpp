@@ -41,7 +41,7 @@ std::string MoxalConverter::_raw_html_replacement_token(std::string replacement)
 std::string MoxalConverter::_postprocess(const std::string& input) {
     std::string text = adapter_.postprocess_output(input).value_or(input);
     if (_raw_html_replacements.empty()) {
-        return text;
+        return _expand_literal_tokens(text);
     }
     // Same result as replacing every token in the order the tokens were made,
     // but only the tokens that occur are visited: a conversion may hold
@@ -57,7 +57,7 @@ std::string MoxalConverter::_postprocess(const std::string& input) {
         text = text::replace_all(text, token, replacement);
         collect_token_numbers(replacement, number, limit, pending);
     }
-    return text;
+    return _expand_literal_tokens(text);
 }
 
 namespace {

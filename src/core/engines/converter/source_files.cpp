@@ -29,6 +29,7 @@ std::string MoxalConverter::_prepare_source_html(const std::string& html) {
     }
     auto doc = parse(html);
     _remove_ignored_nodes(*doc->root());
+    _escape_template_literals(*doc->root());
     return doc->html();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/engines/liquid/liquid_literal.h"
 #include "core/engines/liquid/liquid_theme_text.h"
 #include "core/engines/static_assets/asset_paths.h"
 #include "core/util/text.h"
@@ -125,6 +126,17 @@ std::optional<OutputTarget> EleventyAdapter::extra_single_layout_target(const st
     std::string suffix = slug.starts_with("single-") ? slug.substr(7) : slug;
     return OutputTarget::layout(section + "_section_single_" +
                                 (suffix.empty() ? "variant" : suffix));
+}
+
+std::optional<std::string> EleventyAdapter::escape_literal(const LiteralPiece& piece) {
+    return liquid::escape_literal(piece.html);
+}
+
+// Eleventy's Liquid prints values as they are: every bound field (front
+// matter text, dates, URLs) is HTML-escaped.
+std::optional<std::string> EleventyAdapter::format_bind_expr(const std::string& expr,
+                                                             bool /*in_attr*/) {
+    return "{{ " + expr + " | escape }}";
 }
 
 }  // namespace moxal

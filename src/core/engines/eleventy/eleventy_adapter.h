@@ -30,6 +30,8 @@ class EleventyAdapter : public EngineAdapter {
     std::string out_section_single_template(const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
+    std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
 
     // The layout "<section>_section_single_<variant>" ("variant" for a bare
     // "single-" slug).

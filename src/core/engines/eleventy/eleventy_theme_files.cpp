@@ -30,8 +30,13 @@ std::string collection_lines(const std::vector<std::string>& section_names) {
 // collections), followed by the closing lines.
 std::string config_body(const std::string& theme_folder, const EleventyFolders& folders) {
     const std::string base = "themes/" + theme_folder + "/";
+    // The theme's own files (its README, layouts, partials, data) are read by
+    // Eleventy, never published as pages of the site.
     return "  eleventyConfig.addPassthroughCopy({ " + js_string(base + "assets") +
            ": \"assets\" });\n"
+           "  eleventyConfig.ignores.add(" +
+           js_string(base + "**") +
+           ");\n"
            "\n"
            "  return {\n"
            "    dir: {\n"

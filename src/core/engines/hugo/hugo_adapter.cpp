@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/engines/hugo/hugo_literal.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -85,6 +86,15 @@ std::optional<OutputTarget> HugoAdapter::extra_single_layout_target(const std::s
                                                                     const std::string& slug) {
     std::string file_slug = slug.starts_with("single-") ? slug : "single-" + slug;
     return OutputTarget::template_file(section + "/" + file_slug + ".html");
+}
+
+std::optional<std::string> HugoAdapter::escape_literal(const LiteralPiece& piece) {
+    return hugo::escape_literal(piece);
+}
+
+// The summary is HTML made by Hugo.
+std::optional<bool> HugoAdapter::bind_holds_html(const std::string& key) {
+    return expr_for_bind(key, std::nullopt) == ".Summary";
 }
 
 }  // namespace moxal

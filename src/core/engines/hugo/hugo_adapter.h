@@ -30,6 +30,8 @@ class HugoAdapter : public EngineAdapter {
     // the page's `layout` value.
     std::optional<OutputTarget> extra_single_layout_target(const std::string& section,
                                                            const std::string& slug) override;
+    std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
+    std::optional<bool> bind_holds_html(const std::string& key) override;
 };
 
 }  // namespace moxal

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/engine_keys.h"
+#include "core/engines/liquid/liquid_literal.h"
 #include "core/engines/liquid/liquid_theme_text.h"
 #include "core/engines/static_assets/asset_paths.h"
 #include "core/util/text.h"
@@ -148,6 +149,25 @@ std::optional<std::string> JekyllAdapter::complete_section_list(const std::strin
     std::string front = "---\ntitle: " + title_case(title) + "\nlayout: default\npermalink: /" +
                         std::string(slug) + "/\n---\n";
     return text.substr(0, at) + front + text.substr(at + kJekyllDefaultFrontMatter.size());
+}
+
+std::optional<std::string> JekyllAdapter::escape_literal(const LiteralPiece& piece) {
+    return liquid::escape_literal(piece.html);
+}
+
+// Liquid prints values as they are: a field holding text is HTML-escaped, the
+// excerpt (HTML made by Jekyll) is not.
+std::optional<std::string> JekyllAdapter::format_bind_expr(const std::string& expr,
+                                                           bool /*in_attr*/) {
+    if (expr == "page.excerpt") {
+        return "{{ " + expr + " }}";
+    }
+    return "{{ " + expr + " | escape }}";
+}
+
+// The excerpt is HTML made by Jekyll.
+std::optional<bool> JekyllAdapter::bind_holds_html(const std::string& key) {
+    return expr_for_bind(key, std::nullopt) == "page.excerpt";
 }
 
 }  // namespace moxal

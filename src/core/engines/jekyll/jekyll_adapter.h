@@ -31,6 +31,14 @@ class JekyllAdapter : public EngineAdapter {
     std::string out_section_single_template(const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
+    std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
+    // An empty front matter: Jekyll renders the landing page's Liquid (its
+    // escaped template text) instead of copying the file as it is.
+    std::optional<std::string> landing_template_header(const std::string& /*slug*/) override {
+        return std::string("---\n---\n");
+    }
+    std::optional<bool> bind_holds_html(const std::string& key) override;
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
 
     std::optional<bool> rewrite_asset_urls() const override { return true; }
     // A section's single page is the layout its posts name.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/engines/pelican/jinja_literal.h"
 #include "core/engines/pelican/pelican_section_targets.h"
 #include "core/util/text.h"
 
@@ -200,6 +201,25 @@ std::optional<std::vector<OutputTarget>> PelicanAdapter::section_list_targets(
 std::optional<std::vector<OutputTarget>> PelicanAdapter::section_single_targets(
     const SectionEntry& entry) {
     return pelican_targets(entry, "single");
+}
+
+std::optional<std::string> PelicanAdapter::escape_literal(const LiteralPiece& piece) {
+    return pelican::escape_literal(piece.html);
+}
+
+// Pelican's Jinja does not escape: a field holding text is escaped, the
+// summary (HTML made by Pelican) is not.
+std::optional<std::string> PelicanAdapter::format_bind_expr(const std::string& expr,
+                                                            bool /*in_attr*/) {
+    if (expr == kSummary) {
+        return "{{ " + expr + " }}";
+    }
+    return "{{ (" + expr + ") | e }}";
+}
+
+// The summary is HTML made by Pelican.
+std::optional<bool> PelicanAdapter::bind_holds_html(const std::string& key) {
+    return expr_for_bind(key, std::nullopt) == kSummary;
 }
 
 }  // namespace moxal

@@ -34,6 +34,9 @@ class PelicanAdapter : public EngineAdapter {
     std::string out_section_single_template(const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
+    std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
+    std::optional<bool> bind_holds_html(const std::string& key) override;
+    std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
     std::optional<std::string> layout_placeholder() override;
     // The Pelican templates the folder entry asks for (pelican_section_targets).
     std::optional<std::vector<OutputTarget>> section_list_targets(

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/engines/publii/handlebars_literal.h"
 #include "core/engines/publii/publii_text.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
@@ -239,6 +240,16 @@ std::optional<std::string> PubliiAdapter::section_list_loop_name(const SectionEn
         return std::nullopt;
     }
     return "posts";
+}
+
+std::optional<std::string> PubliiAdapter::escape_literal(const LiteralPiece& piece) {
+    return publii::escape_literal(piece.html);
+}
+
+// The excerpt and the text are HTML made by Publii.
+std::optional<bool> PubliiAdapter::bind_holds_html(const std::string& key) {
+    std::string expr = expr_for_bind(key, std::nullopt);
+    return expr == "excerpt" || expr == "text";
 }
 
 }  // namespace moxal

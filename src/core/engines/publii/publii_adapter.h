@@ -27,6 +27,8 @@ class PubliiAdapter : public EngineAdapter {
     std::string out_section_single_template(const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
+    std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
+    std::optional<bool> bind_holds_html(const std::string& key) override;
 
     std::optional<TextPair> condition_open_close(const std::string& condition) override;
     std::optional<std::string> layout_placeholder() override { return "{{{text}}}"; }

@@ -226,10 +226,18 @@ void check_asset_helpers(const std::vector<std::pair<std::string, std::string>>&
     }
 }
 
+// The text without its escaped mustaches (`\{{…}}` after no other
+// backslash): Handlebars prints those as they are, template text included.
+std::string without_escaped_mustaches(const std::string& text) {
+    static const Regex escaped_re(R"((?<!\\)\\{{[^\n]*?}})");
+    return escaped_re.replace(text, "");
+}
+
 void check_integrity(const std::vector<std::pair<std::string, std::string>>& templates,
                      Errors& errors) {
     static const Regex escaped_re(R"({{[^{}\n]*(?:&quot;|&#34;|&gt;|&lt;)[^{}\n]*}})");
-    for (const auto& [path, text] : templates) {
+    for (const auto& [path, source] : templates) {
+        const std::string text = without_escaped_mustaches(source);
         if (text::contains(text, "{{&gt;")) {
             errors.push_back(path + " contains escaped partial syntax {{&gt; ...}}");
         }
@@ -249,12 +257,13 @@ void check_integrity(const std::vector<std::pair<std::string, std::string>>& tem
 
 std::vector<std::string> publii_block_balance_errors(const std::string& text,
                                                      const std::string& path) {
-    static const Regex block_re(R"({{[#/]([A-Za-z_@.][\w@./-]*)[^{}]*}})");
+    // A mustache after a single backslash is escaped text, not a block.
+    static const Regex block_re(R"((?<!(?<!\\)\\){{[#/]([A-Za-z_@.][\w@./-]*)[^{}]*}})");
     std::vector<std::string> errors;
     std::vector<std::string> open;
     for (const RegexMatch& tag : block_re.find_all(text)) {
         std::string name = tag.str(1);
-        if (tag.group(0)[2] == '#') {
+        if (tag.group(0)[2] == '#') {  // the match starts at the braces
             open.push_back(name);
         } else if (open.empty()) {
             errors.push_back(path + " closes unopened Handlebars block: " + name);

@@ -5,60 +5,6 @@
 
 namespace moxal::wordpress {
 
-namespace {
-
-constexpr std::string_view kEscapedOpen = "&lt;?";
-constexpr std::string_view kEscapedClose = "?&gt;";
-constexpr std::string_view kOpen = "<?";
-constexpr std::string_view kClose = "?>";
-
-// The length of the known block that starts at `text[0]`, trying each
-// closing mark in turn (a block may hold "?>" inside a string literal), or 0.
-// `escaped` blocks are compared with their references decoded.
-size_t known_block_at(std::string_view text, const PhpBlocks& known, bool escaped,
-                      std::string* decoded) {
-    const std::string_view close = escaped ? kEscapedClose : kClose;
-    // An escaped block is at most a few times longer than its PHP text.
-    const size_t limit = escaped ? known.longest() * 6 + 16 : known.longest();
-    for (size_t end = text.find(close, 2); end != std::string_view::npos;
-         end = text.find(close, end + 1)) {
-        size_t length = end + close.size();
-        if (length > limit) {
-            break;
-        }
-        std::string_view candidate = text.substr(0, length);
-        if (!escaped) {
-            if (known.contains(candidate)) {
-                return length;
-            }
-            continue;
-        }
-        std::string plain = decode_char_refs(candidate);
-        if (known.contains(plain)) {
-            *decoded = std::move(plain);
-            return length;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
-PhpBlocks::PhpBlocks() {
-    add(std::string(kLiteralPhpOpen));
-}
-
-const std::string& PhpBlocks::add(const std::string& block) {
-    if (block.size() > longest_) {
-        longest_ = block.size();
-    }
-    return *blocks_.insert(block).first;
-}
-
-bool PhpBlocks::contains(std::string_view block) const {
-    return blocks_.find(std::string(block)) != blocks_.end();
-}
-
 std::string decode_char_refs(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -74,38 +20,6 @@ std::string decode_char_refs(std::string_view text) {
         }
         html::append_char_ref(ref, out);
         i += ref.consumed;
-    }
-    return out;
-}
-
-std::string restore_php(std::string_view text, const PhpBlocks& known) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t next = text.find_first_of("&<", i);
-        if (next == std::string_view::npos) {
-            out.append(text.substr(i));
-            break;
-        }
-        out.append(text.substr(i, next - i));
-        i = next;
-        std::string_view rest = text.substr(i);
-        if (rest.starts_with(kEscapedOpen)) {
-            std::string decoded;
-            if (size_t length = known_block_at(rest, known, true, &decoded)) {
-                out += decoded;
-                i += length;
-                continue;
-            }
-        } else if (rest.starts_with(kOpen)) {
-            size_t length = known_block_at(rest, known, false, nullptr);
-            out.append(length > 0 ? rest.substr(0, length) : kLiteralPhpOpen);
-            i += length > 0 ? length : kOpen.size();
-            continue;
-        }
-        out += text[i];
-        ++i;
     }
     return out;
 }
@@ -196,11 +110,31 @@ std::string PhpGuard::token_for(std::string block) {
 }
 
 std::string PhpGuard::restore(std::string_view text) const {
-    std::string out(text);
-    // Each token ends in "__", so token 1 is never found inside token 10.
-    for (size_t n = blocks_.size(); n > 0; --n) {
-        out = text::replace_all(out, prefix_ + std::to_string(n) + "__", blocks_[n - 1]);
+    if (blocks_.empty() || !text::contains(text, prefix_)) {
+        return std::string(text);
     }
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    for (size_t at = text.find(prefix_); at != std::string_view::npos; at = text.find(prefix_, i)) {
+        size_t digits = at + prefix_.size();
+        size_t end = digits;
+        size_t number = 0;
+        while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9') {
+            number = number * 10 + static_cast<size_t>(text[end] - '0');
+            ++end;
+        }
+        out.append(text.substr(i, at - i));
+        if (end > digits && text.substr(end, 2) == "__" && number >= 1 &&
+            number <= blocks_.size()) {
+            out += blocks_[number - 1];
+            i = end + 2;
+        } else {
+            out.append(text.substr(at, prefix_.size()));
+            i = at + prefix_.size();
+        }
+    }
+    out.append(text.substr(i));
     return out;
 }
 

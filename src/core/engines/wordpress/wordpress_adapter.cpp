@@ -65,11 +65,6 @@ WordPressAdapter::WordPressAdapter(std::string partials_dir)
     if (partials_dir_.empty()) {
         partials_dir_ = "template-parts";
     }
-    // The fixed blocks are known from the start, so that a text holding them
-    // keeps them whatever was asked of the adapter before.
-    for (std::string_view block : {kHeader, kFooter, kContentPlaceholder}) {
-        php(std::string(block));
-    }
 }
 
 // WordPress's loop sets the current post, so the loop variable plays no part.
@@ -84,9 +79,23 @@ std::string WordPressAdapter::expr_for_bind(const std::string& key,
     return "get_post_meta(get_the_ID(), " + php_sq(lower) + ", true)";
 }
 
+// The fields whose value is HTML made by WordPress: printed as they are.
+static bool is_html_field(std::string_view expr) {
+    return expr == "get_the_excerpt()" || expr == "get_the_category_list(', ')";
+}
+
+// Bound attributes are URLs (src, href, data-src, data-bg, data-background):
+// esc_url; text esc_html, so that a custom field holding markup or a script
+// shows as text.
 std::optional<std::string> WordPressAdapter::format_bind_expr(const std::string& expr,
                                                               bool in_attr) {
-    return php(in_attr ? "<?php echo esc_attr(" + expr + "); ?>" : "<?php echo " + expr + "; ?>");
+    if (in_attr) {
+        return php("<?php echo esc_url(" + expr + "); ?>");
+    }
+    if (is_html_field(expr)) {
+        return php("<?php echo " + expr + "; ?>");
+    }
+    return php("<?php echo esc_html(" + expr + "); ?>");
 }
 
 std::string wordpress_query_var(const std::string& section) {
@@ -188,9 +197,6 @@ std::optional<std::string> WordPressAdapter::content_placeholder() {
 
 std::string WordPressAdapter::wrap_main(const std::string& main_html) {
     std::string html = text::trim(main_html);
-    const std::string placeholder(kContentPlaceholder);
-    html = text::replace_all(html, "{{ .Content }}", placeholder);
-    html = text::replace_all(html, "{{.Content}}", placeholder);
     return std::string(kHeader) + "\n" + html + "\n" + std::string(kFooter) + "\n";
 }
 
@@ -198,7 +204,17 @@ std::optional<std::string> WordPressAdapter::postprocess_output(const std::strin
     if (text.empty()) {
         return text;
     }
-    return wordpress::restore_php(text, blocks_);
+    return blocks_.restore(text);
+}
+
+// Text and values reach the page escaped ("&lt;?"), so only a script or style
+// body or a comment can hold a "<?" that PHP would open.
+std::optional<std::string> WordPressAdapter::escape_literal(const LiteralPiece& piece) {
+    if (piece.place == LiteralPlace::Text || piece.place == LiteralPlace::Attribute ||
+        !text::contains(piece.html, "<?")) {
+        return std::nullopt;
+    }
+    return text::replace_all(piece.html, "<?", wordpress::kLiteralPhpOpen);
 }
 
 namespace {

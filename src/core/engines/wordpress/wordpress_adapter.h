@@ -32,6 +32,7 @@ class WordPressAdapter : public EngineAdapter {
     std::string out_section_single_template(const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
+    std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
 
     std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
     std::optional<std::string> out_search_template() override { return "search.php"; }
@@ -52,14 +53,14 @@ class WordPressAdapter : public EngineAdapter {
     std::optional<LandingForm> landing_page_form(const PageSpec& page) override;
 
     const std::string& partials_dir() const { return partials_dir_; }
-    // Every PHP block this adapter has handed out so far.
-    const wordpress::PhpBlocks& php_blocks() const { return blocks_; }
 
   private:
-    std::string php(const std::string& block) { return blocks_.add(block); }
+    // A PHP block goes into the page as a token of its own and comes back in
+    // postprocess_output, so only the blocks handed out here become code.
+    std::string php(std::string block) { return blocks_.token_for(std::move(block)); }
 
     std::string partials_dir_;
-    wordpress::PhpBlocks blocks_;
+    wordpress::PhpGuard blocks_;
 };
 
 // The loop query variable of a section: "moxal_query_" and the lower-cased

@@ -170,6 +170,9 @@ TEST(PubliiBlockBalance, BlockTagsPairUp) {
         {"{{#each posts}}{{/if}}", {"t.hbs closes Handlebars block if while each is open"}},
         {"{{#a}}{{#b}}",
          {"t.hbs leaves Handlebars block open: b", "t.hbs leaves Handlebars block open: a"}},
+        // Escaped mustaches are text; after an escaped backslash it is live.
+        {R"(\{{#if a}} \{{/each}})", {}},
+        {R"(\\{{#if a}})", {"t.hbs leaves Handlebars block open: if"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

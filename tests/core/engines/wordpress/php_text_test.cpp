@@ -5,9 +5,14 @@
 
 #include "core/engines/wordpress/php_literals.h"
 #include "core/engines/wordpress/php_restore.h"
+#include "core/engines/wordpress/wordpress_adapter.h"
 
 namespace moxal::wordpress {
 namespace {
+
+using moxal::LiteralPiece;
+using moxal::LiteralPlace;
+using moxal::WordPressAdapter;
 
 TEST(PhpLiterals, EscapeForTheLiteralTheyLandIn) {
     struct Case {
@@ -70,6 +75,47 @@ TEST(PhpBlocks, GuardCarriesBlocksThroughTextUnchanged) {
     EXPECT_NE(guarded.find("__MOXAL_WP_PHP_0_1__"), std::string::npos);
     std::string extra = guard.token_for("<?php echo 3; ?>");
     EXPECT_EQ(guard.restore(guarded + extra), text + "<?php echo 3; ?>");
+}
+
+TEST(PhpBlocks, OnlyTokensComeBackAsCode) {
+    PhpGuard guard;
+    std::string end = guard.token_for("<?php endwhile; ?>");
+    std::string echo = guard.token_for("<?php echo 1; ?>");
+    // The same block written out, or escaped, by the template stays text.
+    std::string text = "<pre>&lt;?php endwhile; ?&gt;</pre>" + end + "<?php endwhile; ?>" + echo +
+                       "__MOXAL_WP_PHP_0_3__ __MOXAL_WP_PHP_0_x__ " + echo;
+    EXPECT_EQ(guard.restore(text),
+              "<pre>&lt;?php endwhile; ?&gt;</pre><?php endwhile; ?><?php endwhile; ?>"
+              "<?php echo 1; ?>__MOXAL_WP_PHP_0_3__ __MOXAL_WP_PHP_0_x__ <?php echo 1; ?>");
+}
+
+TEST(PhpBlocks, OpeningsInScriptsAndCommentsArePrinted) {
+    using P = LiteralPlace;
+    struct Case {
+        const char* html;
+        P place;
+        const char* expected;  // nullptr: nothing to escape
+    };
+    const Case cases[] = {
+        {"&lt;?php endwhile; ?&gt;", P::Text, nullptr},
+        {"&lt;?php echo 1; ?&gt;", P::Attribute, nullptr},
+        {"var a = '<?php system(1); ?>';", P::RawText,
+         "var a = '<?php echo '<?'; ?>php system(1); ?>';"},
+        {" <?= $x ?> <?xml ", P::Comment, " <?php echo '<?'; ?>= $x ?> <?php echo '<?'; ?>xml "},
+        {"a ? b : c > d", P::RawText, nullptr},
+    };
+    WordPressAdapter adapter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        std::optional<std::string> escaped =
+            adapter.escape_literal(LiteralPiece{c.html, c.place, "script", ""});
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(escaped.has_value());
+        } else {
+            ASSERT_TRUE(escaped.has_value());
+            EXPECT_EQ(*escaped, c.expected);
+        }
+    }
 }
 
 TEST(PhpBlocks, CharacterReferencesDecode) {

@@ -5,8 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "core/html/node.h"
+
 namespace moxal {
 namespace {
+
+// The PHP a text of the adapter stands for: its blocks are tokens until
+// post-processing brings them back.
+std::string code(WordPressAdapter& adapter, const std::optional<std::string>& text) {
+    return text ? *adapter.postprocess_output(*text) : "<none>";
+}
 
 TEST(WordPressAdapter, BindKeysMapToTemplateTagsOrCustomFields) {
     struct Case {
@@ -42,11 +50,28 @@ TEST(WordPressAdapter, BindKeysMapToTemplateTagsOrCustomFields) {
     }
 }
 
-TEST(WordPressAdapter, BindExpressionsAreEchoedEscapedInAttributes) {
+TEST(WordPressAdapter, BoundFieldsAreEchoedEscapedUnlessTheyHoldHtml) {
+    struct Case {
+        const char* key;
+        bool in_attr;
+        const char* php;
+    };
+    const Case cases[] = {
+        {"title", false, "<?php echo esc_html(get_the_title()); ?>"},
+        {"price", false, "<?php echo esc_html(get_post_meta(get_the_ID(), 'price', true)); ?>"},
+        {"date", false, "<?php echo esc_html(get_the_date()); ?>"},
+        {"summary", false, "<?php echo get_the_excerpt(); ?>"},
+        {"category", false, "<?php echo get_the_category_list(', '); ?>"},
+        // Bound attributes are URLs (src, href, data-src, data-bg).
+        {"image", true, "<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>"},
+        {"website", true, "<?php echo esc_url(get_post_meta(get_the_ID(), 'website', true)); ?>"},
+    };
     WordPressAdapter adapter;
-    EXPECT_EQ(adapter.format_bind_expr("get_the_title()", false), "<?php echo get_the_title(); ?>");
-    EXPECT_EQ(adapter.format_bind_expr("get_permalink()", true),
-              "<?php echo esc_attr(get_permalink()); ?>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string expr = adapter.expr_for_bind(c.key, std::nullopt);
+        EXPECT_EQ(code(adapter, adapter.format_bind_expr(expr, c.in_attr)), c.php);
+    }
 }
 
 TEST(WordPressAdapter, LoopsPickTheMainQueryOrANewQuery) {
@@ -99,8 +124,8 @@ TEST(WordPressAdapter, LoopsPickTheMainQueryOrANewQuery) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
         TextPair pair = adapter.loop_open_close(c.section, c.count, std::string("item"));
-        EXPECT_EQ(pair.first, c.open);
-        EXPECT_EQ(pair.second, c.close);
+        EXPECT_EQ(code(adapter, pair.first), c.open);
+        EXPECT_EQ(code(adapter, pair.second), c.close);
     }
 }
 
@@ -123,21 +148,24 @@ TEST(WordPressAdapter, QueryVariableNames) {
 TEST(WordPressAdapter, IncludesAssetsTitleAndPlaceholders) {
     WordPressAdapter adapter;
     EXPECT_EQ(adapter.name(), "wordpress");
-    EXPECT_EQ(adapter.include_partial("nav"), "<?php get_template_part('template-parts/nav'); ?>");
-    EXPECT_EQ(adapter.include_partial("it's"),
+    EXPECT_EQ(code(adapter, adapter.include_partial("nav")),
+              "<?php get_template_part('template-parts/nav'); ?>");
+    EXPECT_EQ(code(adapter, adapter.include_partial("it's")),
               "<?php get_template_part('template-parts/it\\'s'); ?>");
-    EXPECT_EQ(WordPressAdapter(" /parts/ ").include_partial("nav"),
+    WordPressAdapter parts(" /parts/ ");
+    EXPECT_EQ(code(parts, parts.include_partial("nav")),
               "<?php get_template_part('parts/nav'); ?>");
     EXPECT_EQ(WordPressAdapter(" / ").partials_dir(), "template-parts");
-    EXPECT_EQ(adapter.asset_url_expr("assets/css/style.css"),
+    EXPECT_EQ(code(adapter, adapter.asset_url_expr("assets/css/style.css")),
               "<?php echo esc_url(get_template_directory_uri() . '/assets/css/style.css'); ?>");
     EXPECT_EQ(adapter.static_asset_path("js", "app.js?v=2"), "assets/js/app.js?v=2");
     EXPECT_EQ(adapter.static_asset_path("assets", "img/a.jpg"), "assets/img/a.jpg");
-    EXPECT_EQ(adapter.asset_url_expr("img/o'neil.png"),
+    EXPECT_EQ(code(adapter, adapter.asset_url_expr("img/o'neil.png")),
               "<?php echo esc_url(get_template_directory_uri() . '/img/o\\'neil.png'); ?>");
-    EXPECT_EQ(adapter.head_title_template(), "<?php echo wp_get_document_title(); ?>");
+    EXPECT_EQ(code(adapter, adapter.head_title_template()),
+              "<?php echo wp_get_document_title(); ?>");
     EXPECT_EQ(adapter.layout_placeholder(), "<!-- MOXAL_CONTENT -->");
-    EXPECT_EQ(adapter.content_placeholder(),
+    EXPECT_EQ(code(adapter, adapter.content_placeholder()),
               "<?php echo apply_filters('the_content', get_the_content()); ?>");
     EXPECT_EQ(adapter.condition_open_close("featured"), std::nullopt);
     EXPECT_EQ(adapter.moxal_link_url_expr("/about/"), std::nullopt);
@@ -178,79 +206,49 @@ TEST(WordPressAdapter, LandingHeaderNamesThePageTemplate) {
 
 TEST(WordPressAdapter, WrapMainPutsThePageBetweenHeaderAndFooter) {
     WordPressAdapter adapter;
+    // Template text that looks like another engine's placeholder stays text.
     EXPECT_EQ(adapter.wrap_main("\n  <section>{{ .Content }}|{{.Content}}</section>\n"),
-              "<?php get_header(); ?>\n<section>"
-              "<?php echo apply_filters('the_content', get_the_content()); ?>|"
-              "<?php echo apply_filters('the_content', get_the_content()); ?>"
-              "</section>\n<?php get_footer(); ?>\n");
+              "<?php get_header(); ?>\n<section>{{ .Content }}|{{.Content}}</section>\n"
+              "<?php get_footer(); ?>\n");
 }
 
-TEST(WordPressAdapter, PostprocessingRestoresOnlyTheAdaptersOwnPhp) {
+TEST(WordPressAdapter, OnlyTheAdaptersOwnBlocksBecomeCode) {
     WordPressAdapter adapter;
-    // The adapter hands out the blocks first, as the pipeline does.
-    adapter.format_bind_expr(adapter.expr_for_bind("image", std::nullopt), true);
-    adapter.format_bind_expr(adapter.expr_for_bind("title", std::nullopt), false);
-    adapter.asset_url_expr("assets/css/style.css");
-    adapter.loop_open_close("blog", 2, std::string("item"));
-    adapter.format_bind_expr(adapter.expr_for_bind("a\"b", std::nullopt), true);
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"<img src=\"&lt;?php echo esc_attr(get_the_post_thumbnail_url(null, 'full')); ?&gt;\"/>",
-         "<img src=\"<?php echo esc_attr(get_the_post_thumbnail_url(null, 'full')); ?>\"/>"},
-        {"<link href=\"&lt;?php echo esc_url(get_template_directory_uri() . "
-         "'/assets/css/style.css'); ?&gt;\"/>",
-         "<link href=\"<?php echo esc_url(get_template_directory_uri() . "
-         "'/assets/css/style.css'); ?>\"/>"},
-        {"<h1>&lt;?php echo get_the_title(); ?&gt;</h1>",
-         "<h1><?php echo get_the_title(); ?></h1>"},
-        // Character references inside a block are decoded.
-        {"&lt;?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || "
-         "is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' =&gt; 2)); if ( "
-         "$moxal_query_blog-&gt;have_posts() ) : while ( $moxal_query_blog-&gt;have_posts() ) : "
-         "$moxal_query_blog-&gt;the_post(); ?&gt;",
-         "<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) "
-         "? $wp_query : new WP_Query(array('posts_per_page' => 2)); if ( "
-         "$moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : "
-         "$moxal_query_blog->the_post(); ?>"},
-        {"<a class='&lt;?php echo esc_attr(get_post_meta(get_the_ID(), &quot;a&quot;b&quot;, "
-         "true)); ?&gt;'>",
-         "<a class='&lt;?php echo esc_attr(get_post_meta(get_the_ID(), &quot;a&quot;b&quot;, "
-         "true)); ?&gt;'>"},
-        {"<a class=\"&lt;?php echo esc_attr(get_post_meta(get_the_ID(), 'a&quot;b', true)); "
-         "?&gt;\">",
-         "<a class=\"<?php echo esc_attr(get_post_meta(get_the_ID(), 'a\"b', true)); ?>\">"},
-        // Text outside PHP keeps its references.
-        {"<p>Terms &amp; Conditions</p>", "<p>Terms &amp; Conditions</p>"},
-        // The template's own text never becomes code: a code sample stays
-        // escaped, and a raw "<?" (in a comment, script or style) is printed.
-        {"<pre>&lt;?php system('id'); ?&gt;</pre>", "<pre>&lt;?php system('id'); ?&gt;</pre>"},
-        {"<p>&lt;?= $x ?&gt;</p>", "<p>&lt;?= $x ?&gt;</p>"},
-        {"<!-- <?php system('id'); ?> -->", "<!-- <?php echo '<?'; ?>php system('id'); ?> -->"},
-        {"<script>if (s === \"<?xml\") {}</script>",
-         "<script>if (s === \"<?php echo '<?'; ?>xml\") {}</script>"},
-        // Blocks that are already PHP stay, so post-processing twice is harmless.
-        {"<?php get_header(); ?>\n<h1><?php echo get_the_title(); ?></h1>",
-         "<?php get_header(); ?>\n<h1><?php echo get_the_title(); ?></h1>"},
-        {"<!-- <?php echo '<?'; ?>php -->", "<!-- <?php echo '<?'; ?>php -->"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(adapter.postprocess_output(c.in), c.out);
-    }
+    std::string image =
+        *adapter.format_bind_expr(adapter.expr_for_bind("image", std::nullopt), true);
+    std::string title =
+        *adapter.format_bind_expr(adapter.expr_for_bind("title", std::nullopt), false);
+    std::string quoted =
+        *adapter.format_bind_expr(adapter.expr_for_bind("a\"b", std::nullopt), true);
+    std::string loop = adapter.loop_open_close("blog", 2, std::string("item")).first;
+    // The blocks go through the tree as words: in text and attribute values
+    // they come out of the tree unchanged.
+    auto doc = html::Document::parse("<p></p>");
+    html::Node* p = doc->root()->find_first_tag("p");
+    p->set_attr("data-src", image);
+    p->set_attr("class", quoted);
+    p->append_text(loop + title);
+    // The template's own text equal to a block, escaped or not, stays text.
+    p->append_text("<?php echo esc_html(get_the_title()); ?>");
+    p->append_text(" &lt;?php endwhile; endif; wp_reset_postdata(); ?&gt;");
+    EXPECT_EQ(code(adapter, doc->html()),
+              "<p data-src=\"<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>\" "
+              "class=\"<?php echo esc_url(get_post_meta(get_the_ID(), 'a\"b', true)); ?>\">"
+              "<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || "
+              "is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' => 2)); if ( "
+              "$moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : "
+              "$moxal_query_blog->the_post(); ?>"
+              "<?php echo esc_html(get_the_title()); ?>"
+              "&lt;?php echo esc_html(get_the_title()); ?&gt; "
+              "&amp;lt;?php endwhile; endif; wp_reset_postdata(); ?&amp;gt;</p>");
+    EXPECT_EQ(code(adapter, std::string("")), "");
 }
 
 TEST(WordPressAdapter, BlocksWithAClosingMarkInsideALiteralAreRestoredWhole) {
     WordPressAdapter adapter;
     std::string block =
-        *adapter.format_bind_expr(adapter.expr_for_bind("x?>y", std::nullopt), false);
-    EXPECT_EQ(block, "<?php echo get_post_meta(get_the_ID(), 'x?>y', true); ?>");
-    EXPECT_EQ(adapter.postprocess_output(
-                  "<b>&lt;?php echo get_post_meta(get_the_ID(), 'x?&gt;y', true); ?&gt;</b>"),
-              "<b>" + block + "</b>");
+        code(adapter, adapter.format_bind_expr(adapter.expr_for_bind("x?>y", std::nullopt), false));
+    EXPECT_EQ(block, "<?php echo esc_html(get_post_meta(get_the_ID(), 'x?>y', true)); ?>");
 }
 
 }  // namespace

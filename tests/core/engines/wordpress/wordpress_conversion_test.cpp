@@ -173,8 +173,15 @@ TEST_F(HostileValues, ValuesLandEscapedInTheirLiterals) {
     EXPECT_NE(read("template-x*/ moxal_pwned(); /*.php")
                   .find("Template Name: X* / Moxal Pwned(); /*\n*/\n"),
               std::string::npos);
-    // A code sample of the template stays text.
-    EXPECT_NE(read("front-page.php").find("<p>&lt;?php moxal_pwned(); ?&gt; and &lt;?= "),
+    // A code sample of the template stays text, also where it spells a block
+    // that the conversion itself writes.
+    const std::string front = read("front-page.php");
+    EXPECT_NE(front.find("<p>&lt;?php moxal_pwned(); ?&gt; and &lt;?= "), std::string::npos);
+    EXPECT_NE(front.find("<pre>&lt;?php endwhile; endif; wp_reset_postdata(); ?&gt; "
+                         "&lt;?php get_header(); ?&gt;</pre>"),
+              std::string::npos);
+    // "<?" in a script or comment of the template is printed, never opened.
+    EXPECT_NE(front.find("var s = \"<?php echo '<?'; ?>php moxal_pwned(); ?>\";"),
               std::string::npos);
 }
 

@@ -4,6 +4,7 @@ module.exports = function (eleventyConfig) {
   });
 
   eleventyConfig.addPassthroughCopy({ "themes/moxal-demo/assets": "assets" });
+  eleventyConfig.ignores.add("themes/moxal-demo/**");
 
   return {
     dir: {

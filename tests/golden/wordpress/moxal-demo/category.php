@@ -2,17 +2,17 @@
 <div class="container journal">
       <header class="page__header">
         <p class="eyebrow">Journal</p>
-        <h1 class="page__title"><?php echo get_the_title(); ?></h1>
+        <h1 class="page__title"><?php echo esc_html(get_the_title()); ?></h1>
         <p class="page__lead">Essays and working notes on type, colour and interface detail.</p>
       </header>
 
       <div class="post-list">
 <?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' => 4)); if ( $moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : $moxal_query_blog->the_post(); ?>
 <article class="post-row">
-          <img class="post-row__thumb" src="<?php echo esc_attr(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>
+          <img class="post-row__thumb" src="<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>
           <div>
-            <h2 class="post-row__title"><a href="<?php echo esc_attr(get_permalink()); ?>"><span><?php echo get_the_title(); ?></span></a></h2>
-            <p class="post-row__meta"><time><?php echo get_the_date(); ?></time> · <span><?php echo get_the_author_meta('display_name'); ?></span></p>
+            <h2 class="post-row__title"><a href="<?php echo esc_url(get_permalink()); ?>"><span><?php echo esc_html(get_the_title()); ?></span></a></h2>
+            <p class="post-row__meta"><time><?php echo esc_html(get_the_date()); ?></time> · <span><?php echo esc_html(get_the_author_meta('display_name')); ?></span></p>
             <div class="post-row__excerpt"><?php echo get_the_excerpt(); ?></div>
           </div>
         </article>

@@ -17,17 +17,17 @@
 
     <section class="container latest">
       <h2 class="section-title">Latest from the journal</h2>
-      <div class="card-grid" data-moxal-translate="posts">
+      <div class="card-grid">
 <?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' => 3)); if ( $moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : $moxal_query_blog->the_post(); ?>
 <article class="card">
-          <a class="card__media" href="<?php echo esc_attr(get_permalink()); ?>">
-            <img src="<?php echo esc_attr(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>
+          <a class="card__media" href="<?php echo esc_url(get_permalink()); ?>">
+            <img src="<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>
           </a>
           <div class="card__body">
-            <time class="card__date"><?php echo get_the_date(); ?></time>
-            <h3 class="card__title"><?php echo get_the_title(); ?></h3>
+            <time class="card__date"><?php echo esc_html(get_the_date()); ?></time>
+            <h3 class="card__title"><?php echo esc_html(get_the_title()); ?></h3>
             <div class="card__excerpt"><?php echo get_the_excerpt(); ?></div>
-            <a class="card__more" href="<?php echo esc_attr(get_permalink()); ?>">Read more</a>
+            <a class="card__more" href="<?php echo esc_url(get_permalink()); ?>">Read more</a>
           </div>
         </article>
 <?php endwhile; endif; wp_reset_postdata(); ?>

@@ -1,5 +1,5 @@
 <?php get_header(); ?>
-<main class="container search" data-moxal-block="main">
+<main class="container search">
     <h1 class="page__title">Search the journal</h1>
     <form class="search__form" role="search" action="search.html">
       <input type="search" name="q" placeholder="Type, colour, rhythm..." aria-label="Search"/>
@@ -7,7 +7,7 @@
     </form>
     <ol class="search__results">
 <?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>
-<li><a href="<?php echo esc_attr(get_permalink()); ?>"><span><?php echo get_the_title(); ?></span></a></li>
+<li><a href="<?php echo esc_url(get_permalink()); ?>"><span><?php echo esc_html(get_the_title()); ?></span></a></li>
 <?php endwhile; endif; ?><?php wp_reset_postdata(); ?>
 </ol>
   </main>

@@ -5,7 +5,7 @@
         <span>Northlight</span>
       </a>
       <nav class="site-nav" aria-label="Main">
-        <ul class="site-nav__list" data-moxal-menu="primary">
+        <ul class="site-nav__list">
 <?php
 if ( has_nav_menu('primary') ) {
   wp_nav_menu(array(

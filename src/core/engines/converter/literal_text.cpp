@@ -1,0 +1,147 @@
+// The template's own text kept literal: every text, attribute value, comment
+// and script or style body of a template page that the engine's template
+// language would read as code is swapped, once, when the page is read, for a
+// token that stands for the adapter's escaped form. The tokens come back last
+// in post-processing, after every step that reads or rewrites template code,
+// so the code the conversion inserts stays live and the template's text never
+// becomes code (nor is taken for it by a later text replacement).
+#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/tree_helpers.h"
+
+namespace moxal {
+
+using html::Node;
+
+namespace {
+
+constexpr std::string_view kLiteralPrefix = "__MOXAL_LITERAL_";
+// Text that looks like one of the conversion's own tokens is hidden too, so
+// that no later step can mistake it for one.
+constexpr std::string_view kAnyTokenPrefix = "__MOXAL_";
+
+// `text` as the tree writes it: "&", "<", ">" (and '"' in a value) escaped.
+std::string written_form(std::string_view text, bool value) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += value ? "&quot;" : "\"";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool is_raw_text_element(const Node* element) {
+    return element != nullptr && (element->is("script") || element->is("style"));
+}
+
+}  // namespace
+
+std::optional<std::string> MoxalConverter::_literal_replacement(const LiteralPiece& piece) {
+    std::optional<std::string> escaped = adapter_.escape_literal(piece);
+    if (escaped && *escaped != piece.html) {
+        return escaped;
+    }
+    if (text::contains(piece.html, kAnyTokenPrefix)) {
+        return std::string(piece.html);
+    }
+    return std::nullopt;
+}
+
+std::string MoxalConverter::_literal_token(std::string escaped) {
+    _literal_texts.push_back(std::move(escaped));
+    return std::string(kLiteralPrefix) + std::to_string(_literal_texts.size()) + "__";
+}
+
+void MoxalConverter::_escape_template_literals(Node& root) {
+    Node* node = root.first_child();
+    while (node != nullptr) {
+        Node* parent = node->parent();
+        std::string_view tag = parent != nullptr ? std::string_view(parent->tag()) : "";
+        if (node->is_text()) {
+            bool raw = is_raw_text_element(parent);
+            std::string html = raw ? node->data() : written_form(node->data(), false);
+            LiteralPiece piece{html, raw ? LiteralPlace::RawText : LiteralPlace::Text, tag, {}};
+            if (std::optional<std::string> escaped = _literal_replacement(piece)) {
+                node->set_data(_literal_token(std::move(*escaped)));
+            }
+        } else if (node->is_comment()) {
+            LiteralPiece piece{node->data(), LiteralPlace::Comment, tag, {}};
+            if (std::optional<std::string> escaped = _literal_replacement(piece)) {
+                node->set_data(_literal_token(std::move(*escaped)));
+            }
+        } else if (node->is_element()) {
+            // Copied first: set_attr may change the list being read.
+            std::vector<html::Attribute> attributes = node->attributes();
+            for (const html::Attribute& attribute : attributes) {
+                if (attribute.name.starts_with("data-moxal-")) {
+                    continue;  // the conversion's own markers
+                }
+                std::string html = written_form(attribute.value, true);
+                LiteralPiece piece{html, LiteralPlace::Attribute, node->tag(), attribute.name};
+                if (std::optional<std::string> escaped = _literal_replacement(piece)) {
+                    node->set_attr(attribute.name, _literal_token(std::move(*escaped)));
+                }
+            }
+        }
+        if (node->is_element() && node->has_children()) {
+            node = node->first_child();
+            continue;
+        }
+        while (node != &root && node->next_sibling() == nullptr) {
+            node = node->parent();
+        }
+        node = node == &root ? nullptr : node->next_sibling();
+    }
+}
+
+std::string MoxalConverter::_expand_literal_tokens(std::string_view text) const {
+    if (_literal_texts.empty() || !text::contains(text, kLiteralPrefix)) {
+        return std::string(text);
+    }
+    // One pass: an expanded text is never read again, so template text that
+    // looks like a token stays as it is.
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    for (size_t at = text.find(kLiteralPrefix); at != std::string_view::npos;
+         at = text.find(kLiteralPrefix, i)) {
+        size_t digits = at + kLiteralPrefix.size();
+        size_t end = digits;
+        size_t number = 0;
+        while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9') {
+            number = number * 10 + static_cast<size_t>(text[end] - '0');
+            ++end;
+        }
+        out.append(text.substr(i, at - i));
+        if (end > digits && text.substr(end, 2) == "__" && number >= 1 &&
+            number <= _literal_texts.size()) {
+            out += _literal_texts[number - 1];
+            i = end + 2;
+        } else {
+            out.append(text.substr(at, kLiteralPrefix.size()));
+            i = at + kLiteralPrefix.size();
+        }
+    }
+    out.append(text.substr(i));
+    return out;
+}
+
+bool MoxalConverter::_is_literal_token(std::string_view value) {
+    return text::contains(value, kLiteralPrefix);
+}
+
+}  // namespace moxal

@@ -1,0 +1,165 @@
+// The last step of a conversion: no conversion marker (data-moxal-*) stays in
+// a generated template. Markers are read by exporters until the theme is
+// finished (menus, for one), so they go once every file is written, from the
+// start tags of every template file of the theme folder.
+#include <algorithm>
+#include <array>
+
+#include "core/engines/converter/moxal_converter.h"
+#include "core/util/fs_utils.h"
+#include "core/util/text.h"
+
+namespace moxal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kTemplateExtensions{
+    ".html", ".htm", ".php", ".hbs", ".liquid", ".astro", ".njk", ".jinja"};
+
+bool is_name_char(char c) {
+    return c != '\0' && !text::is_ascii_space(c) && c != '=' && c != '>' && c != '/' && c != '"' &&
+           c != '\'' && c != '<';
+}
+
+// The end of a quoted value or a braced expression opening at `at`.
+size_t skip_value(std::string_view text, size_t at) {
+    char open = text[at];
+    if (open == '{') {
+        int depth = 0;
+        for (size_t i = at; i < text.size(); ++i) {
+            depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+            if (depth == 0) {
+                return i + 1;
+            }
+        }
+        return text.size();
+    }
+    size_t close = text.find(open, at + 1);
+    return close == std::string_view::npos ? text.size() : close + 1;
+}
+
+// The start tag opening at `open` (a "<" and a letter), with its marker
+// attributes left out; `end` gets the index past the tag.
+std::string tag_without_markers(std::string_view text, size_t open, size_t& end) {
+    std::string out;
+    size_t i = open + 1;
+    while (i < text.size() && is_name_char(text[i])) {
+        ++i;
+    }
+    out.append(text.substr(open, i - open));
+    while (i < text.size() && text[i] != '>') {
+        size_t blank = i;
+        while (i < text.size() && text::is_ascii_space(text[i])) {
+            ++i;
+        }
+        size_t name = i;
+        if (i < text.size() && (text[i] == '"' || text[i] == '\'' || text[i] == '{')) {
+            i = skip_value(text, i);  // template code standing in the tag
+        }
+        while (i < text.size() && is_name_char(text[i])) {
+            ++i;
+        }
+        if (i == name && i < text.size() && text[i] != '>') {
+            ++i;  // a stray "/" or "="
+        }
+        size_t value_end = i;
+        size_t j = i;
+        while (j < text.size() && text::is_ascii_space(text[j])) {
+            ++j;
+        }
+        if (j < text.size() && text[j] == '=') {
+            ++j;
+            while (j < text.size() && text::is_ascii_space(text[j])) {
+                ++j;
+            }
+            if (j < text.size() && (text[j] == '"' || text[j] == '\'' || text[j] == '{')) {
+                j = skip_value(text, j);
+            } else {
+                while (j < text.size() && !text::is_ascii_space(text[j]) && text[j] != '>') {
+                    ++j;
+                }
+            }
+            value_end = j;
+        }
+        std::string_view attribute_name = text.substr(name, i - name);
+        if (!text::to_lower(attribute_name).starts_with("data-moxal-")) {
+            out.append(text.substr(blank, value_end - blank));
+        }
+        i = value_end;
+    }
+    end = std::min(text.size(), i + 1);
+    out.append(text.substr(i, end - i));
+    return out;
+}
+
+bool is_ascii_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+std::string remove_marker_attributes(std::string_view text) {
+    if (!text::contains(text::to_lower(text), "data-moxal-")) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t open = text.find('<', i);
+        if (open == std::string_view::npos || open + 1 >= text.size()) {
+            break;
+        }
+        out.append(text.substr(i, open - i));
+        if (!is_ascii_letter(text[open + 1])) {
+            out += '<';
+            i = open + 1;
+            continue;
+        }
+        size_t end = open;
+        std::string tag = tag_without_markers(text, open, end);
+        out += tag;
+        i = end;
+        // Script and style bodies are not markup.
+        std::string name = text::to_lower(text.substr(open + 1, 6));
+        for (std::string_view raw : {"script", "style"}) {
+            if (name.starts_with(raw)) {
+                std::string lower = text::to_lower(text.substr(i));
+                size_t close = lower.find("</" + std::string(raw));
+                size_t stop = close == std::string::npos ? text.size() : i + close;
+                out.append(text.substr(i, stop - i));
+                i = stop;
+                break;
+            }
+        }
+    }
+    out.append(text.substr(std::min(i, text.size())));
+    return out;
+}
+
+void MoxalConverter::_remove_markers_from_theme(const fs::path& theme_root) const {
+    std::error_code ec;
+    if (!fs::is_directory(theme_root, ec)) {
+        return;
+    }
+    for (auto it = fs::recursive_directory_iterator(theme_root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) {
+            continue;
+        }
+        std::string extension = text::to_lower(it->path().extension().string());
+        if (std::find(kTemplateExtensions.begin(), kTemplateExtensions.end(), extension) ==
+            kTemplateExtensions.end()) {
+            continue;
+        }
+        std::string bytes = fs_utils::read_file_bytes(it->path());
+        std::string cleaned = remove_marker_attributes(bytes);
+        if (cleaned != bytes) {
+            fs_utils::write_file_bytes(it->path(), cleaned);
+        }
+    }
+}
+
+}  // namespace moxal

@@ -1,0 +1,56 @@
+// No data-moxal-* attribute in a finished theme: the attributes go from start
+// tags, template code and text stay as they are.
+#include "pipeline_fixture.h"
+
+namespace moxal::test {
+namespace {
+
+TEST(MarkerRemoval, OnlyMarkerAttributesOfStartTagsGo) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {R"(<ul class="a" data-moxal-translate="posts">x</ul>)", R"(<ul class="a">x</ul>)"},
+        {R"(<header data-moxal-partial='nav' id=n data-moxal-menu>)", R"(<header id=n>)"},
+        {R"(<DIV DATA-MOXAL-BLOCK="main"/>)", R"(<DIV/>)"},
+        {R"(<a href="{{ .Permalink }}" {{ with .X }}data-x="{{ . }}"{{ end }} data-moxal-link="a">)",
+         R"(<a href="{{ .Permalink }}" {{ with .X }}data-x="{{ . }}"{{ end }}>)"},
+        {R"(<img src={item.src} data-moxal-bind={a > b} alt="x >">)",
+         R"(<img src={item.src} alt="x >">)"},
+        {R"(<a href="<?php echo esc_url('/x'); ?>" data-moxal-link="x">)",
+         R"(<a href="<?php echo esc_url('/x'); ?>">)"},
+        // Text, escaped samples and script bodies are not markup.
+        {R"(<p>data-moxal-bind="x" &lt;p data-moxal-bind="x"&gt;</p>)",
+         R"(<p>data-moxal-bind="x" &lt;p data-moxal-bind="x"&gt;</p>)"},
+        {R"(<script>var s = '<p data-moxal-bind="x">';</script><i data-moxal-if="a"></i>)",
+         R"(<script>var s = '<p data-moxal-bind="x">';</script><i></i>)"},
+        {"a < b data-moxal-x=\"1\"", "a < b data-moxal-x=\"1\""},
+        {"<p data-moxal-bind=\"unterminated", "<p"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(remove_marker_attributes(c.in), c.out);
+    }
+}
+
+class MarkerRemovalRun : public PipelineTest {};
+
+TEST_F(MarkerRemovalRun, NoTemplateFileOfTheThemeKeepsAMarker) {
+    file("index.html", page(R"(<ul data-moxal-loop="posts" data-moxal-translate="site.posts">)"
+                            R"(<li data-moxal-bind="title">x</li></ul>)"));
+    manifest(R"({"engine": "hugo", "pages": [{"path": "index.html", "role": "home"}]})");
+    Rig rig("hugo");
+    run(rig);
+    // The recording exporter keeps what it was given; written files go too.
+    fs_utils::write_text_file(theme() / "layouts" / "home.html",
+                              rig.exporter.templates.begin()->second);
+    fs_utils::write_text_file(theme() / "static" / "notes.txt", "data-moxal-x=\"1\"");
+    rig.converter._remove_markers_from_theme(theme());
+    EXPECT_FALSE(text::contains(fs_utils::read_file_bytes(theme() / "layouts" / "home.html"),
+                                "data-moxal-"));
+    EXPECT_EQ(fs_utils::read_file_bytes(theme() / "static" / "notes.txt"), "data-moxal-x=\"1\"");
+}
+
+}  // namespace
+}  // namespace moxal::test
