@@ -20,7 +20,7 @@ TEST(JinjaLiteral, EveryDelimiterIsPrintedAsAString) {
         {"{#{", R"({{ "{#" }}{)"},
         {"end {", nullptr},
     };
-    PelicanAdapter adapter;
+    PelicanAdapter adapter("assets", std::nullopt);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
         std::optional<std::string> escaped =
