@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     MoxalApplication app(&qt_app);
-    std::unique_ptr<QWidget> window(create_main_window(app, app.logger(), app.analytics()));
+    std::unique_ptr<QWidget> window(
+        create_main_window(app, app.logger(), app.analytics(), QString()));
     window->show();
     ui::PreferencesWindow prefs(window.get(), args[1]);
     prefs.show();

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     }
     const bool required = args[1] == "required";
     MoxalApplication app(&qt_app);
-    std::unique_ptr<QWidget> window(create_main_window(app, app.logger(), app.analytics()));
+    std::unique_ptr<QWidget> window(
+        create_main_window(app, app.logger(), app.analytics(), QString()));
     window->show();
     const UpdateInfo info{"1.2.0",
                           0,
