@@ -113,9 +113,11 @@ class FileFilterModelTest : public QObject {
 
     void stays_consistent_when_sorted_and_rooted_elsewhere() {
         proxy_->sort(0, Qt::DescendingOrder);
-        QCOMPARE(shown(false), (QStringList{"styles", "index.html", "blog", "about.html"}));
+        // Folders before files, both in natural order of their names.
+        // Descending reverses the whole order.
+        QCOMPARE(shown(false), (QStringList{"index.html", "about.html", "styles", "blog"}));
         proxy_->sort(0, Qt::AscendingOrder);
-        QCOMPARE(shown(false), (QStringList{"about.html", "blog", "index.html", "styles"}));
+        QCOMPARE(shown(false), (QStringList{"blog", "styles", "about.html", "index.html"}));
 
         // A root inside a hidden folder is still shown with what it holds.
         proxy_->set_root_path(input_ + "/node_modules");

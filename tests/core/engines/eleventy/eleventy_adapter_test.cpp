@@ -102,7 +102,8 @@ TEST(EleventyAdapter, OffersNoOptionalMembers) {
     EXPECT_FALSE(adapter.rewrite_asset_urls());
     EXPECT_FALSE(adapter.layout_placeholder());
     EXPECT_FALSE(adapter.content_placeholder());
-    EXPECT_FALSE(adapter.format_bind_expr("title", false));
+    // Bound text is printed escaped.
+    EXPECT_EQ(adapter.format_bind_expr("title", false), "{{ title | escape }}");
     EXPECT_FALSE(adapter.condition_open_close("featured"));
     EXPECT_FALSE(adapter.moxal_link_url_expr("about.html"));
     EXPECT_FALSE(adapter.postprocess_output("x"));

@@ -89,7 +89,7 @@ TEST(EleventyPipeline, FolderAndSectionNamesFromTheManifest) {
 
     std::string home = p.file("theme-layouts/home.liquid");
     EXPECT_NE(home.find("{% for item in collections.Blog limit: 2 %}"), std::string::npos);
-    EXPECT_NE(home.find("<h2>{{ item.date }}</h2>"), std::string::npos);
+    EXPECT_NE(home.find("<h2>{{ item.date | escape }}</h2>"), std::string::npos) << home;
 }
 
 TEST(EleventyPipeline, ExtraSingleLayoutsKeepTheFolderNameAsWritten) {

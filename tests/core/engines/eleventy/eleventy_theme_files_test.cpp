@@ -7,6 +7,7 @@ namespace {
 
 const char* const kConfigTail =
     "  eleventyConfig.addPassthroughCopy({ \"themes/demo/assets\": \"assets\" });\n"
+    "  eleventyConfig.ignores.add(\"themes/demo/**\");\n"
     "\n"
     "  return {\n"
     "    dir: {\n"

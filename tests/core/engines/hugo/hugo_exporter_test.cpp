@@ -239,7 +239,7 @@ TEST(HugoExporter, StaticFoldersLandInStaticUnderTheirOwnNames) {
     exporter.copy_static_folder(dir.path() / "in" / "img");
     exporter.copy_static_folder(dir.path() / "in" / "missing");
     EXPECT_EQ(read_file_bytes(theme / "static" / "css" / "site.css"),
-              "h1{background:url(/css/../img/a.png)}");
+              "h1{background:url(/img/a.png)}");
     EXPECT_EQ(read_file_bytes(theme / "static" / "img" / "a.png"), "png");
     EXPECT_FALSE(fs::exists(theme / "static" / "missing"));
 }

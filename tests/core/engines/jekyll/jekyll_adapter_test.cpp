@@ -97,7 +97,9 @@ TEST(JekyllAdapter, OffersOnlyAssetRewritingAmongOptionalMembers) {
     EXPECT_EQ(adapter.rewrite_asset_urls(), std::optional<bool>(true));
     EXPECT_FALSE(adapter.layout_placeholder());
     EXPECT_FALSE(adapter.content_placeholder());
-    EXPECT_FALSE(adapter.format_bind_expr("page.title", true));
+    // Bound text is printed escaped; the excerpt is HTML made by Jekyll.
+    EXPECT_EQ(adapter.format_bind_expr("page.title", true), "{{ page.title | escape }}");
+    EXPECT_EQ(adapter.format_bind_expr("page.excerpt", false), "{{ page.excerpt }}");
     EXPECT_FALSE(adapter.condition_open_close("featured"));
     EXPECT_FALSE(adapter.moxal_link_url_expr("about.html"));
     EXPECT_FALSE(adapter.normalize_href_url_expr("about.html"));

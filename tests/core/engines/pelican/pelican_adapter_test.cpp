@@ -139,7 +139,7 @@ TEST(PelicanAdapter, TemplatePathsAndIncludes) {
               "{% else %}{{ SITENAME }}{% endif %}");
     // The pipeline's defaults hold for everything else.
     EXPECT_FALSE(adapter.content_placeholder());
-    EXPECT_FALSE(adapter.format_bind_expr("x", true));
+    EXPECT_EQ(adapter.format_bind_expr("x", true), "{{ (x) | e }}");
     EXPECT_FALSE(adapter.condition_open_close("logged_in"));
     EXPECT_FALSE(adapter.postprocess_output("x"));
     EXPECT_FALSE(adapter.rewrite_asset_urls());

@@ -1,5 +1,8 @@
-// A Publii conversion whose theme fails the validator.
+// Publii conversions of small templates.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "core/engines/engine_entries.h"
 #include "core/util/fs_utils.h"
@@ -12,7 +15,9 @@ namespace fs = std::filesystem;
 
 // A theme that fails the validator fails the conversion with every problem;
 // the theme folder stays as written.
-TEST(PubliiConversion, InvalidThemeFailsTheConversion) {
+// Handlebars written in the template's text is printed as text: it can no
+// longer leave a block open and fail the theme's validation.
+TEST(PubliiConversion, HandlebarsInTemplateTextStaysText) {
     fs_utils::TempDir dir;
     test::write_files(dir.path() / "input",
                       {{"index.html",
@@ -27,10 +32,10 @@ TEST(PubliiConversion, InvalidThemeFailsTheConversion) {
     args.output_theme_path = dir.path() / "out/theme";
     args.manifest_path = dir.path() / "manifest.json";
     args.project_name = "T";
-    EXPECT_EQ(test::error_of([&] { convert_publii_project(args); }),
-              "Generated Publii theme is invalid:\n"
-              "- index.hbs leaves Handlebars block open: if");
-    EXPECT_TRUE(fs::exists(args.output_theme_path / "index.hbs"));
+    EXPECT_EQ(test::error_of([&] { convert_publii_project(args); }), "");
+    std::ifstream in(args.output_theme_path / "index.hbs");
+    std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(index.find("\\{{#if x}}"), std::string::npos) << index;
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(WordPressConversion, PostTypePagesAndTheirRegistration) {
     fs::path theme = dir.path() / "theme";
     convert(input, dir.path() / "manifest.json", theme, "T");
     EXPECT_EQ(read_text(theme / "archive-case-study.php"),
-              "<?php get_header(); ?>\n<p><?php echo get_the_title(); ?></p>\n"
+              "<?php get_header(); ?>\n<p><?php echo esc_html(get_the_title()); ?></p>\n"
               "<?php get_footer(); ?>\n");
     // Without its own single page the section's single comes from page.html.
     EXPECT_EQ(read_text(theme / "single-case-study.php"),
