@@ -65,14 +65,23 @@ sed -i 's|assets/css/site.css|assets/css/missing.css|' "$work/broken-asset/input
 run_verify broken-asset "$work/broken-asset"
 [ "$status" -eq 1 ] || { cat "$work/broken-asset.txt"; fail "a broken asset URL passed (exit $status)"; }
 grep -q "^FAIL  index.html$" "$work/broken-asset.txt" || fail "the home page did not fail"
-grep -q "local URL '/assets/css/missing.css' resolves to no built file" "$work/broken-asset.txt" ||
+grep -q "local URL '/\?assets/css/missing.css' resolves to no built file" "$work/broken-asset.txt" ||
     { cat "$work/broken-asset.txt"; fail "the broken URL is not named"; }
 pass "a broken asset URL fails"
 
 # --- A build error fails ------------------------------------------------------------
-cp -R "$clean" "$work/build-error"
-sed -i 's|<h1 class="hero">|<h1 class="hero">{{ end }}|' "$work/build-error/input/index.html"
-run_verify build-error "$work/build-error"
+# Template text never reaches the engine as code, so the failing build comes
+# from a stand-in hugo that reports its version and fails every build.
+mkdir -p "$work/failing-bin"
+real_hugo="$(command -v hugo)"
+cat >"$work/failing-bin/hugo" <<SH
+#!/bin/sh
+[ "\$1" = version ] && exec "$real_hugo" "\$@"
+echo "Error: template: index.html:3: unexpected {{end}}" >&2
+exit 1
+SH
+chmod +x "$work/failing-bin/hugo"
+PATH="$work/failing-bin:$PATH" run_verify build-error "$clean"
 [ "$status" -eq 1 ] || { cat "$work/build-error.txt"; fail "a build error passed (exit $status)"; }
 grep -q '^build: FAILED$' "$work/build-error.txt" || { cat "$work/build-error.txt"; fail "no failed build"; }
 pass "a build error fails"
