@@ -1,6 +1,5 @@
 #include "core/util/fs_utils.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -248,25 +247,6 @@ fs::path contained_path(const fs::path& root, std::string_view relative) {
                         std::string(relative));
     }
     return root / rel;
-}
-
-namespace {
-
-fs::path comparable(const fs::path& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (p.has_relative_path() && !p.has_filename()) {
-        p = p.parent_path();
-    }
-    return p;
-}
-
-}  // namespace
-
-bool is_within(const fs::path& inner, const fs::path& outer) {
-    fs::path a = comparable(inner);
-    fs::path b = comparable(outer);
-    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
 }
 
 fs::path make_temp_dir(const fs::path& parent, std::string_view prefix) {

@@ -42,10 +42,6 @@ void remove_tree(const fs::path& path);
 // other folders. "\\" separates like "/".
 fs::path contained_path(const fs::path& root, std::string_view relative);
 
-// True when `inner` is `outer` or lies inside it, both compared as absolute
-// paths with links resolved as far as they exist ("dir/" and "dir" are one).
-bool is_within(const fs::path& inner, const fs::path& outer);
-
 // "\n" or "\r\n" depending on the platform.
 std::string_view native_line_end();
 
