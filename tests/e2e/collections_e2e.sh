@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the real templates of tests/e2e/templates with one engine
+# (engine_sites.sh) under TZ=America/New_York and checks that the sites behave
+# like the templates (check_collections.py): the blog (clean-blog) with more
+# posts than its sample cards, dated out of order, one in a sub-folder, lists
+# every post newest first, its home page shows the newest ones, dates read as
+# the template's sample; every page keeps one nav and one footer; the home
+# page keeps the template's structure.
+# Every failed check prints a line; the test fails when one check fails.
+# Usage: collections_e2e.sh SOURCE_DIR BUILD_DIR ENGINE
+set -euo pipefail
+
+src_dir="$(cd "${1:?source dir}" && pwd)"
+build_dir="$(cd "${2:?build dir}" && pwd)"
+engine="${3:?engine}"
+checker="$src_dir/tests/e2e/check_collections.py"
+
+fail() { echo "collections e2e ($engine): FAIL: $*" >&2; exit 1; }
+
+# West of UTC: a date taken for midnight UTC and printed in local time shows
+# the day before.
+export TZ=America/New_York
+
+# Six posts for the four sample cards of the blog's home page, written in an
+# order that is neither by date nor by name; "old" in a sub-folder of posts.
+posts=(
+    "first-light|First light over the harbour|2025-03-04|Problems look mighty small from up here."
+    "reading-rhythm|Reading rhythm on small screens|2025-01-20|Line length, leading and the thumb."
+    "old|Notes from an older notebook|2024-11-28|Kept in a drawer for a year.|2024"
+    "late-winter|Late winter field notes|2025-03-15|Frost on the railings, light on the water."
+    "warm-greys|A field guide to warm greys|2025-02-12|The neutral in your palette is never quite neutral."
+    "margins|On generous margins|2024-12-09|White space is not empty space."
+)
+
+# shellcheck source=engine_sites.sh
+source "$src_dir/tests/e2e/engine_sites.sh"
+# A template that does not convert or build is a failed check; the next
+# template is still built and checked.
+site_failed() {  # log message
+    tail -n 25 "$1" | sed "s|^|$engine: log: |"
+    echo "$engine: FAIL: $2"
+}
+sites_setup collections
+posts_json >"$work/posts.json"
+
+failed=()
+for template in clean-blog creative; do
+    build_site "$template"
+    if [ "${#site_args[@]}" -eq 0 ]; then
+        failed+=("$template")
+        continue
+    fi
+    args=(--template "$templates/$template/input" --label "$engine/$template"
+        "${site_args[@]}" --home "$site_home")
+    if [ "${KEEP:-0}" = 1 ]; then
+        args+=(--save "$work/pages/$template")
+    fi
+    if has_posts "$template"; then
+        args+=(--posts "$work/posts.json" --list "posts/list.html=$site_list"
+            --single posts/single.html)
+        for landing in "${site_landings[@]}"; do
+            args+=(--page "$landing")
+        done
+    fi
+    if ! python3 "$checker" "${args[@]}"; then
+        failed+=("$template")
+    fi
+done
+if [ "${#failed[@]}" -gt 0 ]; then
+    fail "checks failed for: ${failed[*]}"
+fi
+echo "collections e2e ($engine): PASS"
