@@ -4,8 +4,10 @@
 # like the templates (check_collections.py): the blog (clean-blog) with more
 # posts than its sample cards, dated out of order, one in a sub-folder, lists
 # every post newest first, its home page shows the newest ones, dates read as
-# the template's sample; every page keeps one nav and one footer; the home
-# page keeps the template's structure.
+# the template's sample; every page keeps one nav and one footer and loads
+# the template's scripts and stylesheets once; the home page keeps the
+# template's structure. The one-page template (creative) is built as
+# annotated and without its main wrapper.
 # Every failed check prints a line; the test fails when one check fails.
 # Usage: collections_e2e.sh SOURCE_DIR BUILD_DIR ENGINE
 set -euo pipefail
@@ -43,8 +45,21 @@ site_failed() {  # log message
 sites_setup collections
 posts_json >"$work/posts.json"
 
+# creative-nomain: the one-page template as published, without the main
+# wrapper the annotated copy adds: its body holds the nav, the sections and
+# the footer side by side.
+cp -R "$templates" "$work/templates"
+templates="$work/templates"
+cp -R "$templates/creative" "$templates/creative-nomain"
+sed -i -e '/<main id="page" data-moxal-block="main">/d' -e '/<\/main>/d' \
+    "$templates/creative-nomain/input/index.html"
+sed -i 's/"name": "creative"/"name": "creative-nomain"/' "$templates/creative-nomain/project.json"
+if grep -q '<main' "$templates/creative-nomain/input/index.html"; then
+    fail "could not take the main wrapper out of creative"
+fi
+
 failed=()
-for template in clean-blog creative; do
+for template in clean-blog creative creative-nomain; do
     build_site "$template"
     if [ "${#site_args[@]}" -eq 0 ]; then
         failed+=("$template")
