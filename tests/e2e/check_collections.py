@@ -15,8 +15,9 @@ index.html. FILE is the content set the site was built with: a JSON list of
 check_local_urls.py reads it.
 
 Checks (every failed check prints one line beginning with "FAIL"):
-- lists: the list page, followed through its pagination (a rel="next" link,
-  or the link after the active item of a .pagination list), shows every post
+- lists: the list page and every page its pagination reaches (rel="next"
+  and rel="prev" links, links inside an element of class "pagination"),
+  read in the order of the last number in their path, show every post
   exactly once, newest first. The items of a list are the child elements of
   the built counterpart of the template's loop element (see below); an item
   is a post when its text holds a post's title.
@@ -479,21 +480,21 @@ class Checker:
         if position:
             self.check_date(f"{target}: date of \"{post['title']}\"", built.body, position, post)
 
-    def next_page(self, path, built):
+    def pagination_links(self, path, built):
+        """The local pages that the page's pagination links to: rel="next" and
+        rel="prev" links, and every link inside an element of class
+        "pagination"."""
+        anchors = [e for e in built.root.walk() if e.tag in ("a", "link")
+                   and {"next", "prev"} & set(e.attrs.get("rel", "").split())]
         for e in built.body.walk():
-            if e.tag in ("a", "link") and "next" in e.attrs.get("rel", "").split():
-                return site_path(e.attrs.get("href", ""), path)
-        for e in built.body.walk():
-            if "pagination" not in e.attrs.get("class", "").split():
-                continue
-            entries = [x for x in e.walk() if x.tag == "li"] or [x for x in e.walk() if x.tag == "a"]
-            for before, after in zip(entries, entries[1:]):
-                classes = before.attrs.get("class", "").split()
-                if "active" in classes or before.attrs.get("aria-current"):
-                    a = after if after.tag == "a" else after.find("a")
-                    if a is not None and a.attrs.get("href", "").strip("#!"):
-                        return site_path(a.attrs["href"], path)
-        return None
+            if "pagination" in e.attrs.get("class", "").split():
+                anchors += [a for a in e.walk() if a.tag == "a"]
+        paths = []
+        for a in anchors:
+            href = a.attrs.get("href", "").strip()
+            if href and not href.startswith("#") and is_local(href, self.site.base_host):
+                paths.append(site_path(href, path))
+        return paths
 
     def check_home(self, path):
         built, template = self.page("index.html", path, enforce=True)
@@ -513,18 +514,33 @@ class Checker:
                           f"{path}: the teaser shows {short(titles)}, want the newest {count} "
                           f"newest first: {short(want)}")
 
-    def check_list(self, template_name, path):
-        titles, seen = [], []
-        while path and path not in seen and len(seen) < 50:
+    def check_list(self, template_name, first):
+        """The list from its first page and every page its pagination reaches;
+        the pages are read in the order of the page number in their path (the
+        first page first, then by the last number in the path)."""
+        shown_by_page, queue, seen = {}, [first], []
+        while queue and len(seen) < 50:
+            path = queue.pop(0)
+            if path in seen:
+                continue
             seen.append(path)
             built, template = self.page(template_name, path)
             if built is None:
-                break
+                continue
             shown = self.items(path, built, template)
             if shown is None:
-                break
-            titles += self.check_items(path, shown, template)
-            path = self.next_page(path, built)
+                continue
+            shown_by_page[path] = self.check_items(path, shown, template)
+            queue += self.pagination_links(path, built)
+
+        def number(path):
+            numbers = re.findall(r"\d+", path)
+            return int(numbers[-1]) if numbers else 0
+
+        order = [first] + sorted((p for p in seen if p != first), key=number)
+        titles = [t for p in order for t in shown_by_page.get(p, [])]
+        if len(seen) > 1:
+            print(f"{self.report.label}: list pages in order: {' '.join(order)}")
         where = f"{seen[0]} ({len(seen)} page{'s' if len(seen) > 1 else ''})"
         missing = [t for t in self.newest_first if t not in titles]
         twice = sorted({t for t in titles if titles.count(t) > 1})
@@ -532,10 +548,11 @@ class Checker:
                           f"{where}: posts not listed: {short(missing)}")
         self.report.check(not twice, f"{where}: no post listed twice",
                           f"{where}: posts listed more than once: {short(twice)}")
-        order = [t for t in self.newest_first if t in titles]
+        newest_first = [t for t in self.newest_first if t in titles]
         listed = list(dict.fromkeys(titles))
-        self.report.check(listed == order, f"{where}: newest first",
-                          f"{where}: order {short(listed)}, want newest first {short(order)}")
+        self.report.check(listed == newest_first, f"{where}: newest first",
+                          f"{where}: order {short(listed)}, want newest first "
+                          f"{short(newest_first)}")
 
     def run(self):
         self.check_home(self.args.home)

@@ -6,8 +6,9 @@
 # every post newest first, its home page shows the newest ones, dates read as
 # the template's sample; every page keeps one nav and one footer and loads
 # the template's scripts and stylesheets once; the home page keeps the
-# template's structure. The one-page template (creative) is built as
-# annotated and without its main wrapper.
+# template's structure. The blog is also built with a pagination partial on
+# its list page (clean-blog-paged), the one-page template (creative) also
+# without its main wrapper (creative-nomain).
 # Every failed check prints a line; the test fails when one check fails.
 # Usage: collections_e2e.sh SOURCE_DIR BUILD_DIR ENGINE
 set -euo pipefail
@@ -57,9 +58,34 @@ sed -i 's/"name": "creative"/"name": "creative-nomain"/' "$templates/creative-no
 if grep -q '<main' "$templates/creative-nomain/input/index.html"; then
     fail "could not take the main wrapper out of creative"
 fi
+# clean-blog-paged: the blog whose list page has a Bootstrap pagination
+# partial in place of its "Older Posts" button: the list runs over pages of
+# four posts (its sample cards).
+cp -R "$templates/clean-blog" "$templates/clean-blog-paged"
+sed -i 's/"name": "clean-blog"/"name": "clean-blog-paged"/' \
+    "$templates/clean-blog-paged/project.json"
+python3 - "$templates/clean-blog-paged/input/posts/list.html" <<'PY'
+import sys
+path = sys.argv[1]
+with open(path, encoding="utf-8") as f:
+    page = f.read()
+pager = ('<div class="d-flex justify-content-end mb-4"><a class="btn btn-primary '
+         'text-uppercase" href="#!">Older Posts →</a></div>')
+pagination = (
+    '<nav aria-label="Posts pages" data-moxal-partial="pagination">'
+    '<ul class="pagination justify-content-center mb-4">'
+    '<li class="page-item active" aria-current="page"><a class="page-link" href="#!">1</a></li>'
+    '<li class="page-item"><a class="page-link" href="#!">2</a></li>'
+    '<li class="page-item"><a class="page-link" href="#!">Older Posts →</a></li>'
+    '</ul></nav>')
+if pager not in page:
+    sys.exit("the pager of clean-blog's list page is not where it was")
+with open(path, "w", encoding="utf-8") as f:
+    f.write(page.replace(pager, pagination))
+PY
 
 failed=()
-for template in clean-blog creative creative-nomain; do
+for template in clean-blog clean-blog-paged creative creative-nomain; do
     build_site "$template"
     if [ "${#site_args[@]}" -eq 0 ]; then
         failed+=("$template")
