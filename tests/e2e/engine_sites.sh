@@ -1,3 +1,7 @@
+# shellcheck shell=bash
+# The sourcing script sets src_dir, build_dir, engine and posts and reads the
+# site_* results; PHP code stands in single quotes.
+# shellcheck disable=SC2154,SC2034,SC2016
 # Builds sites from the real templates of tests/e2e/templates with one real
 # engine: converts a template with moxal-cli, writes a small content set and
 # runs the engine. Sourced by the end-to-end scripts that check built sites.
@@ -149,7 +153,8 @@ TOML
         mkdir -p "$site/content/posts"
         printf -- '---\ntitle: Posts\n---\n' >"$site/content/posts/_index.md"
         for p in "${posts[@]}"; do
-            local file="$site/content/posts/$(post_folder "$p")$(post_field "$p" 0).md"
+            local file
+            file="$site/content/posts/$(post_folder "$p")$(post_field "$p" 0).md"
             mkdir -p "$(dirname "$file")"
             cat >"$file" <<MD
 ---
@@ -223,7 +228,8 @@ build_eleventy() {
         mkdir -p "$site/posts"
         printf -- '---\nlayout: posts_section_list.liquid\ntitle: Posts\n---\n' >"$site/posts/index.md"
         for p in "${posts[@]}"; do
-            local file="$site/posts/$(post_folder "$p")$(post_field "$p" 0).md"
+            local file
+            file="$site/posts/$(post_folder "$p")$(post_field "$p" 0).md"
             mkdir -p "$(dirname "$file")"
             cat >"$file" <<MD
 ---
@@ -269,7 +275,8 @@ export default defineConfig({ cacheDir: "./.astro-cache", vite: { cacheDir: "./.
 JS
     if has_posts "$t"; then
         for p in "${posts[@]}"; do
-            local file="$site/src/content/posts/$(post_folder "$p")$(post_field "$p" 0).md"
+            local file
+            file="$site/src/content/posts/$(post_folder "$p")$(post_field "$p" 0).md"
             mkdir -p "$(dirname "$file")"
             cat >"$file" <<MD
 ---
@@ -320,7 +327,8 @@ AUTHOR_FEED_RSS = None
 PY
     if has_posts "$t"; then
         for p in "${posts[@]}"; do
-            local file="$site/content/$(post_folder "$p")$(post_field "$p" 0).md"
+            local file
+            file="$site/content/$(post_folder "$p")$(post_field "$p" 0).md"
             mkdir -p "$(dirname "$file")"
             cat >"$file" <<MD
 Title: $(post_field "$p" 1)
