@@ -39,8 +39,8 @@ Checks (every failed check prints one line beginning with "FAIL"):
   page (one each in a usual template).
 - scripts and stylesheets: every checked page loads each script (src) and
   stylesheet of its template page as often as the template page does (once);
-  local files are compared by
-  file name, others by address. Files the engine adds are not counted.
+  local files are compared by file name, others by address. Files the engine
+  adds are not counted.
 - similarity: the tag-and-class sequence of the built home page matches the
   template's home page with a ratio of at least --min-similarity. The
   sequence is the list of "tag.class1.class2" tokens (classes in written
@@ -48,10 +48,10 @@ Checks (every failed check prints one line beginning with "FAIL"):
   (checked above as loaded files), in document order, with the content
   of dynamic elements left out: elements under data-moxal-loop,
   data-moxal-menu or data-moxal-block="content-body" (the entry's body) in
-  the template; in the built page, the content of the
-  element that holds the same place (the k-th element with the loop element's
-  token, counted in document order outside left-out content, corresponds to
-  the template's k-th). The dynamic element itself stays in the sequence. The
+  the template; in the built page, the content of the element that holds the
+  same place (the k-th element with the dynamic element's token, counted in
+  document order outside left-out content, corresponds to the template's
+  k-th). The dynamic element itself stays in the sequence. The
   ratio is difflib.SequenceMatcher(None, template, built,
   autojunk=False).ratio(). The figure is printed for every checked page; only
   the home page's is held to the minimum.
@@ -363,7 +363,8 @@ class Checker:
                 f.write(data)
         return None if data is None else data.decode("utf-8", "replace")
 
-    # Every page: nav and footer counts and the similarity figure.
+    # Every page, once: nav and footer counts, loaded files, the similarity
+    # figure (held to the minimum with `enforce`).
     def page(self, template_name, path, enforce=False):
         template = self.template(template_name)
         text = self.read(path)
@@ -472,10 +473,11 @@ class Checker:
         target = site_path(href, path)
         if target in self.checked_pages:
             return
-        built, template = self.page(self.args.single, target)
-        if built is None:
+        if self.read(target) is None:
+            self.checked_pages.add(target)
             self.report.fail(f"{path}: the link of \"{post['title']}\" ({href}) leads to no page")
             return
+        built, template = self.page(self.args.single, target)
         position = bound_position(template.body, "date")
         if position:
             self.check_date(f"{target}: date of \"{post['title']}\"", built.body, position, post)
