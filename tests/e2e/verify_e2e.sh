@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # moxal-cli verify and preview with a real engine. Usage:
 #   verify_e2e.sh SOURCE_DIR BUILD_DIR ENGINE
-# For ENGINE: a small clean template must pass; the bundled example must be
-# built and judged page by page (its verdict must agree with its report).
+# For ENGINE: a small clean template must pass; the bundled example and the
+# third-party clean-blog template must be built and judged page by page (the
+# verdict must agree with the report).
 # With hugo also: a broken asset URL and a template the engine cannot build
 # must fail, a missing engine must say "not installed", and preview must
 # serve the built site on 127.0.0.1.
@@ -42,20 +43,29 @@ if [ "$engine" != wordpress ]; then
 fi
 pass "clean template passes"
 
-# --- The example: built, and judged consistently ------------------------------
-manifest="$src_dir/examples/moxal-demo/manifest.json"
-[ -f "$src_dir/examples/moxal-demo/manifest.$engine.json" ] &&
-    manifest="$src_dir/examples/moxal-demo/manifest.$engine.json"
-run_verify example "$src_dir/examples/moxal-demo" --manifest "$manifest"
-cat "$work/example.txt"
-grep -q '^build: ok$' "$work/example.txt" || fail "the example did not build"
-if grep -q '^FAIL  ' "$work/example.txt"; then
-    [ "$status" -eq 1 ] || fail "pages failed but verify exited $status"
-    grep -q '^FAIL: ' "$work/example.txt" || fail "no FAIL verdict"
-else
-    [ "$status" -eq 0 ] || fail "no page failed but verify exited $status"
-fi
-pass "example built and judged (exit $status)"
+# judge NAME PROJECT: verifies PROJECT with its manifest for this engine
+# (manifest.ENGINE.json when there is one); it must build, and its verdict
+# and exit status must agree with its per-page report.
+judge() {
+    local name="$1" project="$2"
+    local manifest="$project/manifest.json"
+    [ -f "$project/manifest.$engine.json" ] && manifest="$project/manifest.$engine.json"
+    run_verify "$name" "$project" --manifest "$manifest"
+    cat "$work/$name.txt"
+    grep -q '^build: ok$' "$work/$name.txt" || fail "$name did not build"
+    if grep -q '^FAIL  ' "$work/$name.txt"; then
+        [ "$status" -eq 1 ] || fail "$name: pages failed but verify exited $status"
+        grep -q '^FAIL: ' "$work/$name.txt" || fail "$name: no FAIL verdict"
+    else
+        [ "$status" -eq 0 ] || fail "$name: no page failed but verify exited $status"
+        grep -q '^PASS: ' "$work/$name.txt" || fail "$name: no PASS verdict"
+    fi
+    pass "$name built and judged (exit $status)"
+}
+
+# --- The example and a real third-party template, judged consistently ---------
+judge example "$src_dir/examples/moxal-demo"
+judge clean-blog "$src_dir/tests/e2e/templates/clean-blog"
 
 [ "$engine" = hugo ] || { echo "verify e2e ($engine): PASS"; exit 0; }
 

@@ -21,6 +21,23 @@ namespace moxal::verify {
 
 namespace fs = std::filesystem;
 
+namespace {
+thread_local const std::function<bool()>* current_cancel = nullptr;
+
+[[maybe_unused]] bool cancel_requested() {
+    return current_cancel != nullptr && (*current_cancel)();
+}
+}  // namespace
+
+ProcessCancelScope::ProcessCancelScope(std::function<bool()> cancelled)
+    : cancelled_(std::move(cancelled)), previous_(current_cancel) {
+    current_cancel = &cancelled_;
+}
+
+ProcessCancelScope::~ProcessCancelScope() {
+    current_cancel = previous_;
+}
+
 std::optional<fs::path> find_program(const std::string& name) {
     std::error_code ec;
     auto executable = [&](const fs::path& p) {
@@ -132,8 +149,13 @@ ProcessResult run_process(const ProcessRequest& request) {
             ::kill(-pid, SIGKILL);
             break;
         }
+        if (cancel_requested()) {
+            result.cancelled = true;
+            ::kill(-pid, SIGKILL);
+            break;
+        }
         pollfd p{fds[0], POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
         if (ready < 0 && errno != EINTR) {
             break;
         }
@@ -150,7 +172,7 @@ ProcessResult run_process(const ProcessRequest& request) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!result.timed_out && WIFEXITED(status)) {
+    if (!result.timed_out && !result.cancelled && WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
     }
     return result;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ struct ProcessResult {
     bool started = false;  // false when the program could not be run at all
     int exit_code = -1;    // -1 when it ended by a signal or timed out
     bool timed_out = false;
-    std::string output;  // standard output and error, interleaved
+    bool cancelled = false;  // ended through a ProcessCancelScope
+    std::string output;      // standard output and error, interleaved
 };
 
 struct ProcessRequest {
@@ -27,6 +29,22 @@ struct ProcessRequest {
 };
 
 ProcessResult run_process(const ProcessRequest& request);
+
+// While an instance lives, every run_process on this thread ends its program
+// (with the program's children) soon after `cancelled` answers true. The
+// engines run deep inside the site builders; a cancel of the caller reaches
+// them this way without every builder passing it on.
+class ProcessCancelScope {
+  public:
+    explicit ProcessCancelScope(std::function<bool()> cancelled);
+    ~ProcessCancelScope();
+    ProcessCancelScope(const ProcessCancelScope&) = delete;
+    ProcessCancelScope& operator=(const ProcessCancelScope&) = delete;
+
+  private:
+    std::function<bool()> cancelled_;
+    const std::function<bool()>* previous_;
+};
 
 // The program's full path when it is on PATH (or `name` is a path to an
 // executable file), else nothing.

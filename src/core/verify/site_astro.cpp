@@ -3,6 +3,7 @@
 // scripts/install-engines.sh installed (its node_modules linked in).
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -13,7 +14,7 @@ SiteBuild build_astro_site(const SiteRequest& request) {
     SiteBuild build;
     const fs::path modules = engines_dir() / "astro" / "node_modules";
     std::error_code ec;
-    if (!find_program("npx") || !fs::exists(modules / ".bin" / "astro", ec)) {
+    if (!engine_installed("astro")) {
         build.installed = false;
         build.install_hint = install_hint("astro");
         return build;

@@ -27,6 +27,10 @@ void run_engine(SiteBuild& build, const ProcessRequest& request,
         build.problems.push_back("could not run " + request.argv[0]);
         return;
     }
+    if (result.cancelled) {
+        build.problems.push_back(request.argv[0] + " was stopped: the check was cancelled");
+        return;
+    }
     if (result.timed_out) {
         build.problems.push_back(request.argv[0] + " did not finish in time");
         return;

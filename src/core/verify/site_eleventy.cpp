@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "core/util/fs_utils.h"
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -42,7 +43,7 @@ SiteBuild build_eleventy_site(const SiteRequest& request) {
     const fs::path modules = engines_dir() / "eleventy" / "node_modules";
     std::error_code ec;
     const bool local = fs::exists(modules / ".bin" / "eleventy", ec);
-    if (!find_program("npx") || (!local && !find_program("eleventy"))) {
+    if (!engine_installed("eleventy")) {
         build.installed = false;
         build.install_hint = install_hint("eleventy");
         return build;

@@ -1,5 +1,6 @@
 // Hugo: a site folder with hugo.toml and Markdown content, the theme in a
 // themes folder beside it.
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -23,7 +24,7 @@ std::string front_matter(const SampleEntry& e) {
 
 SiteBuild build_hugo_site(const SiteRequest& request) {
     SiteBuild build;
-    if (!find_program("hugo")) {
+    if (!engine_installed("hugo")) {
         build.installed = false;
         build.install_hint = install_hint("hugo");
         return build;

@@ -1,6 +1,7 @@
 // Jekyll: the theme's files copied into the site, posts under each section's
 // _posts folder, plain pages with permalinks.
 #include "core/util/fs_utils.h"
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -9,7 +10,7 @@ namespace fs = std::filesystem;
 
 SiteBuild build_jekyll_site(const SiteRequest& request) {
     SiteBuild build;
-    if (!find_program("jekyll")) {
+    if (!engine_installed("jekyll")) {
         build.installed = false;
         build.install_hint = install_hint("jekyll");
         return build;

@@ -1,5 +1,6 @@
 // Pelican: a settings module that reads the theme's themeconf.py, articles
 // and pages as Markdown, built with warnings made fatal.
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -23,7 +24,7 @@ std::string python_string(const std::string& value) {
 
 SiteBuild build_pelican_site(const SiteRequest& request) {
     SiteBuild build;
-    if (!find_program("pelican")) {
+    if (!engine_installed("pelican")) {
         build.installed = false;
         build.install_hint = install_hint("pelican");
         return build;
@@ -74,6 +75,10 @@ SiteBuild build_pelican_site(const SiteRequest& request) {
         write_site_file(site / "content" / "pages" / (slug + ".md"),
                         "Title: " + slug + "\nSlug: " + slug + "\nTemplate: " + slug + "\n\n.\n");
     }
+    // Pelican refuses to run without its content folder, and a template
+    // without sections, pages or landing pages gives it nothing to write.
+    std::error_code ec;
+    fs::create_directories(site / "content", ec);
     build.engine_version =
         "pelican " +
         first_line(

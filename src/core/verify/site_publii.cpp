@@ -3,6 +3,7 @@
 // (data/verify/publii_render.js), with the sample entries as posts.
 #include "core/util/fs_utils.h"
 #include "core/util/json_io.h"
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -13,7 +14,7 @@ SiteBuild build_publii_site(const SiteRequest& request) {
     SiteBuild build;
     const fs::path handlebars = engines_dir() / "publii";
     std::error_code ec;
-    if (!find_program("node") || !fs::exists(handlebars / "node_modules" / "handlebars", ec)) {
+    if (!engine_installed("publii")) {
         build.installed = false;
         build.install_hint = install_hint("publii");
         return build;
@@ -64,7 +65,7 @@ SiteBuild build_publii_site(const SiteRequest& request) {
     build.check_options.resolved_prefixes = {"/assets/", "assets/"};
     build.notes.push_back(
         "Publii renders the site itself: links to posts and tags were not "
-        "followed, the theme's assets were");
+        "followed; the theme's own asset URLs were checked");
     return build;
 }
 

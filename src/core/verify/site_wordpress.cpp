@@ -2,6 +2,7 @@
 // theme needs a WordPress installed with a database, which this check does
 // not set up; the report says so.
 #include "core/util/text.h"
+#include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
 
 namespace moxal::verify {
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 
 SiteBuild build_wordpress_site(const SiteRequest& request) {
     SiteBuild build;
-    if (!find_program("php")) {
+    if (!engine_installed("wordpress")) {
         build.installed = false;
         build.install_hint = install_hint("wordpress");
         return build;

@@ -16,11 +16,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void report_step(ConversionControl* control, int index, const std::string& label) {
+    if (control != nullptr && control->on_step) {
+        control->on_step({index, VERIFY_STEPS, label});
+    }
+}
+
+bool cancelled(const ConversionControl* control) {
+    return control != nullptr && control->cancelled();
+}
+
+// The conversion's own steps are shown as parts of the first verify step.
 bool convert(const VerifyRequest& request, const fs::path& output, VerifyResult& result) {
     Project project = request.project;
     project.outputPath = output.string();
     RecordingLogger log;
-    const bool ok = ThemeConverter(&log).convert(project, request.manifest);
+    ConversionControl* control = request.control;
+    std::function<void(const ConversionStep&)> outer;
+    if (control != nullptr) {
+        outer = control->on_step;
+        control->on_step = [&outer](const ConversionStep& step) {
+            if (outer) {
+                outer({1, VERIFY_STEPS, "Converting: " + step.label});
+            }
+        };
+    }
+    const bool ok = ThemeConverter(&log).convert(project, request.manifest, control);
+    if (control != nullptr) {
+        control->on_step = outer;
+    }
     result.conversion_log = log.text();
     result.theme_dir = output / theme_folder_slug(project.name);
     return ok;
@@ -40,7 +64,13 @@ VerifyResult verify_theme(const VerifyRequest& request) {
     // Eleventy's configuration finds the theme under the project's themes/.
     const fs::path output = result.engine == "eleventy" ? request.work_dir / "site" / "themes"
                                                         : request.work_dir / "themes";
-    if (!convert(request, output, result)) {
+    report_step(request.control, 1, "Converting");
+    const bool converted = convert(request, output, result);
+    if (cancelled(request.control)) {
+        result.status = VerifyStatus::Cancelled;
+        return result;
+    }
+    if (!converted) {
         result.status = VerifyStatus::ConversionFailed;
         return result;
     }
@@ -49,7 +79,17 @@ VerifyResult verify_theme(const VerifyRequest& request) {
     SampleContent content = make_sample_content(manifest, root, result.engine);
     SiteRequest site{result.theme_dir, request.work_dir, result.theme_dir.filename().string(),
                      &content,         &manifest,        data_dir()};
-    SiteBuild build = builder(site);
+    report_step(request.control, 2,
+                "Building the site with " + engine_label_from_key(result.engine));
+    SiteBuild build;
+    {
+        ProcessCancelScope scope([control = request.control] { return cancelled(control); });
+        build = builder(site);
+    }
+    if (cancelled(request.control)) {
+        result.status = VerifyStatus::Cancelled;
+        return result;
+    }
     result.engine_version = build.engine_version;
     if (!build.installed) {
         result.status = VerifyStatus::NotInstalled;
@@ -61,6 +101,7 @@ VerifyResult verify_theme(const VerifyRequest& request) {
     result.notes = build.notes;
     result.site_dir = build.output_dir;
     result.pages = build.file_reports;
+    report_step(request.control, 3, "Checking the built pages");
     std::error_code ec;
     if (!build.output_dir.empty() && fs::is_directory(build.output_dir, ec)) {
         std::vector<PageReport> pages = check_built_site(
@@ -81,6 +122,9 @@ std::string format_verify_report(const VerifyResult& r) {
     std::string out;
     if (r.status == VerifyStatus::NotInstalled) {
         return r.engine + " is not installed: " + r.install_hint + "\n";
+    }
+    if (r.status == VerifyStatus::Cancelled) {
+        return "verify cancelled\n";
     }
     if (r.status == VerifyStatus::ConversionFailed) {
         std::string_view log = text::trim_view(r.conversion_log);

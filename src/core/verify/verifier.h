@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/conversion_control.h"
 #include "core/project/project.h"
 #include "core/verify/site_checks.h"
 
@@ -16,9 +17,15 @@ struct VerifyRequest {
     Project project;  // absolute inputPath; generatorType names the engine
     std::filesystem::path manifest;
     std::filesystem::path work_dir;  // an empty folder the caller owns
+    // Optional: receives the steps (converting, building, checking) and may
+    // cancel; a cancel also stops the engine while it builds.
+    ConversionControl* control = nullptr;
 };
 
-enum class VerifyStatus { Passed, Failed, NotInstalled, ConversionFailed };
+// The steps a verify reports through its control.
+inline constexpr int VERIFY_STEPS = 3;
+
+enum class VerifyStatus { Passed, Failed, NotInstalled, ConversionFailed, Cancelled };
 
 struct VerifyResult {
     VerifyStatus status = VerifyStatus::Failed;
