@@ -1,7 +1,10 @@
 #include "ui/widgets/code_editor.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QToolTip>
+#include <algorithm>
 
 namespace moxal::ui {
 
@@ -19,6 +22,10 @@ class LineNumberArea : public QWidget {
   private:
     CodeEditor* editor_;
 };
+
+QColor mark_color(const EditorMark& mark) {
+    return mark.error ? QColor(0xd0, 0x3a, 0x2f) : QColor(0xd8, 0x8a, 0x1c);
+}
 
 int decimal_digits(int value) {
     int digits = 1;
@@ -84,7 +91,63 @@ void CodeEditor::highlight_current_line() {
         line.cursor.clearSelection();
         selections << line;
     }
+    for (const EditorMark& mark : marks_) {
+        const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
+        if (!block.isValid()) {
+            continue;
+        }
+        QTextEdit::ExtraSelection underline;
+        underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        underline.format.setUnderlineColor(mark_color(mark));
+        underline.cursor = QTextCursor(block);
+        const int start = qBound(0, mark.column - 1, qMax(0, block.length() - 2));
+        underline.cursor.setPosition(block.position() + start);
+        underline.cursor.setPosition(block.position() + qMax(start + 1, block.length() - 1),
+                                     QTextCursor::KeepAnchor);
+        selections << underline;
+    }
     setExtraSelections(selections);
+}
+
+void CodeEditor::set_marks(const QList<EditorMark>& marks) {
+    marks_ = marks;
+    highlight_current_line();
+    number_area_->update();
+}
+
+QString CodeEditor::mark_text(int line) const {
+    QStringList messages;
+    for (const EditorMark& mark : marks_) {
+        if (mark.line == line) {
+            messages << (mark.error ? QStringLiteral("error: ") : QStringLiteral("warning: ")) +
+                            mark.message;
+        }
+    }
+    return messages.join(QLatin1Char('\n'));
+}
+
+void CodeEditor::go_to(int line, int column) {
+    const QTextBlock block = document()->findBlockByNumber(qBound(1, line, blockCount()) - 1);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + qBound(0, column - 1, qMax(0, block.length() - 1)));
+    setTextCursor(cursor);
+    centerCursor();
+    setFocus();
+}
+
+bool CodeEditor::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !marks_.isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint in_view = viewport()->mapFromGlobal(help->globalPos());
+        const QString text = mark_text(cursorForPosition(in_view).blockNumber() + 1);
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void CodeEditor::line_number_area_paint_event(QPaintEvent* event) {
@@ -99,8 +162,18 @@ void CodeEditor::line_number_area_paint_event(QPaintEvent* event) {
     int bottom = top + qRound(blockBoundingRect(block).height());
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.drawText(0, top, width, line_height, Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+            const int line = block.blockNumber() + 1;
+            const auto mark = std::find_if(marks_.begin(), marks_.end(),
+                                           [line](const EditorMark& m) { return m.line == line; });
+            painter.save();
+            if (mark != marks_.end()) {
+                painter.setPen(mark_color(*mark));
+                QFont bold = painter.font();
+                bold.setBold(true);
+                painter.setFont(bold);
+            }
+            painter.drawText(0, top, width, line_height, Qt::AlignRight, QString::number(line));
+            painter.restore();
         }
         block = block.next();
         top = bottom;

@@ -27,9 +27,9 @@ ConversionProgress::ConversionProgress(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void ConversionProgress::begin() {
+void ConversionProgress::begin(const QString& text) {
     bar_->setRange(0, 0);  // busy until the number of steps is known
-    bar_->setFormat(QStringLiteral("Converting..."));
+    bar_->setFormat(text);
     cancel_->setEnabled(true);
     show();
 }

@@ -15,7 +15,8 @@ class ConversionProgress : public QWidget {
   public:
     explicit ConversionProgress(QWidget* parent = nullptr);
 
-    void begin();
+    // Shows `text` on the bar until the first step is known.
+    void begin(const QString& text = QStringLiteral("Converting..."));
     void set_step(int index, int total, const QString& label);
     void end();
 

@@ -3,6 +3,7 @@
 #include "ui/windows/main_window.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QJsonValue>
 #include <QSplitter>
 #include <QStyle>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/verify/preview_site.h"
 #include "services/preferences.h"
 #include "ui/application_context.h"
 #include "ui/theme/theme_controller.h"
@@ -19,6 +21,7 @@
 #include "ui/widgets/preview_panel.h"
 #include "ui/widgets/project_sidebar.h"
 #include "ui/widgets/status_bar.h"
+#include "ui/windows/check_runner.h"
 #include "ui/windows/conversion_runner.h"
 
 namespace moxal::ui {
@@ -48,7 +51,8 @@ MainWindow::MainWindow(ApplicationContext* app, Logger* logger, AnalyticsManager
       app_(app),
       logger_(logger),
       analytics_(analytics),
-      use_native_frame_(uses_system_frame()) {
+      use_native_frame_(uses_system_frame()),
+      open_url_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     // "[*]" shows the unsaved-edits marker while the window is modified.
     setWindowTitle(IS_MACOS ? QStringLiteral("[*]") : QStringLiteral("Moxal[*]"));
     resize(1200, 800);
@@ -67,6 +71,7 @@ MainWindow::MainWindow(ApplicationContext* app, Logger* logger, AnalyticsManager
     status_bar_ = new MoxalStatusBar(this);
     setStatusBar(status_bar_);
     build_conversion_parts();
+    build_check_parts();
     _createMenuBar();
     _on_pref_changed(QStringLiteral("ui_font_size"), QJsonValue());
     if (initial_project.isEmpty()) {
@@ -190,6 +195,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // its thread is awaited before the window goes.
     conversion_runner_->cancel();
     conversion_runner_->wait();
+    // Checks likewise; the served preview ends with the window.
+    check_runner_->cancel();
+    check_runner_->wait();
+    preview_site_.reset();
     session_.remove_working_folder();
     FramelessWindow::closeEvent(event);
 }

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QJsonValue>
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "core/session/project_session.h"
@@ -26,11 +28,18 @@ namespace moxal {
 class AnalyticsManager;
 class Logger;
 class Preferences;
+class ProblemsModel;
 }  // namespace moxal
+
+namespace moxal::verify {
+class PreviewSite;
+}
 
 namespace moxal::ui {
 
 class ApplicationContext;
+class CheckRunner;
+struct CheckOutcome;
 class ConversionLogPanel;
 class ConversionProgress;
 class ConversionRunner;
@@ -39,6 +48,7 @@ struct ConversionOutcome;
 class InspectorPanel;
 class MoxalStatusBar;
 class PreviewPanel;
+class ProblemsPanel;
 class ProjectSidebar;
 struct AssignmentPayload;
 
@@ -88,6 +98,21 @@ class MainWindow : public FramelessWindow {
     void onQuit();
     void onChooseTemplateFolder();
     void onCancelConversion();
+
+    // Checks (main_window_checks.cpp).
+    void onVerifyTheme();
+    void onPreviewSite();
+    void onStopPreview();
+    void onCancelCheck();
+    // Opens a problem's file in the source editor at its line.
+    void onProblemActivated(const QString& file, int line, int column);
+    // Lints the shown project again and updates the editor's marks.
+    void refresh_problems();
+    // Why Verify Theme and Preview Site are unavailable ("" when they are
+    // not): no project, or its engine is not installed.
+    QString check_unavailable_reason() const;
+    // Opens the served preview; QDesktopServices::openUrl unless replaced.
+    void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
     // Shows a message in the status bar until the next one replaces it; the
     // time is kept for callers and no longer ends the message.
     void _notify_status(const QString& message, int msecs = STATUS_MS);
@@ -130,6 +155,16 @@ class MainWindow : public FramelessWindow {
     ConversionLogPanel* log_panel() const { return log_panel_; }
     QAction* show_log_action() const { return show_log_action_; }
     QAction* choose_template_action() const { return choose_template_action_; }
+    ProblemsModel* problems_model() const { return problems_model_; }
+    ProblemsPanel* problems_panel() const { return problems_panel_; }
+    CheckRunner* check_runner() const { return check_runner_; }
+    ConversionProgress* check_progress() const { return check_progress_; }
+    QAction* verify_action() const { return verify_action_; }
+    QAction* preview_action() const { return preview_action_; }
+    QAction* stop_preview_action() const { return stop_preview_action_; }
+    QAction* show_problems_action() const { return show_problems_action_; }
+    // The served preview's address; empty while none is served.
+    QString preview_address() const;
     // The project (package or folder) being converted; empty when idle.
     QString converting_project() const { return converting_project_; }
     bool uses_native_frame() const { return use_native_frame_; }
@@ -154,6 +189,15 @@ class MainWindow : public FramelessWindow {
     void show_selection(const assignment::ItemSelection& selection);
     void build_conversion_parts();
     void _on_conversion_finished(const ConversionOutcome& outcome);
+    void build_check_parts();
+    void update_check_actions();
+    void update_editor_marks();
+    void start_check(bool preview);
+    void _on_check_finished(const CheckOutcome& outcome);
+    void serve_preview(const CheckOutcome& outcome);
+    // Cancels a check and stops a preview that belong to a project no
+    // longer shown.
+    void stop_checks_of_other_project();
     void _on_source_edited(const QString& path);
     void update_window_modified();
     // Editing is off while the shown project is being converted.
@@ -188,6 +232,20 @@ class MainWindow : public FramelessWindow {
     QAction* show_log_action_ = nullptr;
     QAction* choose_template_action_ = nullptr;
     QString converting_project_;
+
+    ProblemsModel* problems_model_ = nullptr;
+    ProblemsPanel* problems_panel_ = nullptr;
+    QAction* show_problems_action_ = nullptr;
+    CheckRunner* check_runner_ = nullptr;
+    ConversionProgress* check_progress_ = nullptr;
+    QTimer* lint_timer_ = nullptr;
+    QAction* verify_action_ = nullptr;
+    QAction* preview_action_ = nullptr;
+    QAction* stop_preview_action_ = nullptr;
+    QString checking_project_;  // the project a running check belongs to
+    QString preview_project_;   // the project whose preview is served
+    std::unique_ptr<verify::PreviewSite> preview_site_;
+    std::function<bool(const QUrl&)> open_url_;
 };
 
 }  // namespace moxal::ui

@@ -110,6 +110,7 @@ void MainWindow::onSaveProject() {
         _notify_status(QStringLiteral("Save failed: no project loaded."));
         return;
     }
+    refresh_problems();
     if (!session_.package_path()) {
         onSaveProjectAs();
         return;

@@ -61,6 +61,7 @@ void MainWindow::onConvertTheme() {
     // Edits typed a moment ago are in the files already; the package is
     // brought up to date as well before the converter copies the template.
     save_pending_edits();
+    refresh_problems();
     log_panel_->clear();
     converting_project_ = from_fs_path(session_.recent_path());
     conversion_runner_->start(plan);

@@ -34,14 +34,19 @@ void MainWindow::connect_panels() {
     connect(edit_save_timer_, &QTimer::timeout, this, [this] { save_pending_edits(); });
     connect(inspector_, &InspectorPanel::assignmentChanged, this,
             &MainWindow::_on_assignment_changed);
-    // Every manifest save ends by showing the whole tree again.
-    session_.set_manifest_saved_callback([this] { sidebar_->set_allowed_paths({}); });
+    // Every manifest save ends by showing the whole tree again, and the
+    // problems the new manifest gives.
+    session_.set_manifest_saved_callback([this] {
+        sidebar_->set_allowed_paths({});
+        refresh_problems();
+    });
 }
 
 void MainWindow::onProjectFileSelected(const QString& path) {
     // Only files of the shown project's template folder are edited.
     if (QFileInfo(path).isFile() && session_.contains_item(to_fs_path(path))) {
         preview_->load_file(path);
+        update_editor_marks();
     }
 }
 
@@ -80,6 +85,9 @@ void MainWindow::_on_engine_changed(const QString& text) {
         return;
     }
     _notify_status(QStringLiteral("Project saved."), 1200);
+    // Checks depend on the engine: its binds, and whether it is installed.
+    refresh_problems();
+    update_check_actions();
     // The inspector offers what the new engine allows.
     if (const auto selection = session_.reselect()) {
         show_selection(*selection);

@@ -19,6 +19,9 @@ namespace moxal::ui {
 void MainWindow::_on_source_edited(const QString& /*path*/) {
     session_.note_source_edit();
     update_window_modified();
+    if (lint_timer_) {
+        lint_timer_->start();  // checked again once typing pauses
+    }
     if (session_.has_unsaved_edits()) {
         edit_save_timer_->start();
     }

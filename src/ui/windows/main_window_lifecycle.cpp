@@ -125,6 +125,9 @@ void MainWindow::hand_over_project() {
     }
     update_window_modified();
     update_editing_allowed();
+    stop_checks_of_other_project();
+    refresh_problems();
+    update_check_actions();
 }
 
 void MainWindow::record_recent(const QString& path) {

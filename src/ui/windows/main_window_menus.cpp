@@ -90,10 +90,23 @@ void MainWindow::_createMenuBar() {
         add_entry(project_menu, QString::fromUtf8("Choose Template Folder\u2026"), this,
                   &MainWindow::onChooseTemplateFolder);
     choose_template_action_->setEnabled(session_.has_project());
+    project_menu->addSeparator();
+    verify_action_ =
+        add_entry(project_menu, QStringLiteral("Verify Theme"), this, &MainWindow::onVerifyTheme,
+                  QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+    preview_action_ =
+        add_entry(project_menu, QStringLiteral("Preview Site"), this, &MainWindow::onPreviewSite,
+                  QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    stop_preview_action_ =
+        add_entry(project_menu, QStringLiteral("Stop Preview"), this, &MainWindow::onStopPreview);
+    // Disabled entries show their reason as a tooltip.
+    project_menu->setToolTipsVisible(true);
 
     QMenu* view_menu = bar->addMenu(QStringLiteral("View"));
     view_menu->addAction(show_log_action_);
+    view_menu->addAction(show_problems_action_);
     _refresh_open_recent_menu();
+    update_check_actions();
 }
 
 void MainWindow::_refresh_open_recent_menu() {
