@@ -96,7 +96,7 @@ TEST(MenuRender, MenuListsBecomeWpNavMenuCalls) {
         const char* name;
         const char* partial;
         const char* location;
-        std::string rendered;
+        std::optional<std::string> rendered;  // nullopt: the partial stays as it is
     };
     const std::string nav_classes =
         "    'li_class' => 'nav-item',\n    'link_class' => 'nav-link',\n";
@@ -126,10 +126,25 @@ TEST(MenuRender, MenuListsBecomeWpNavMenuCalls) {
          // The call-to-action pass reads the partial through the HTML tree.
          "<ul data-moxal-menu=\"Main\">\n" +
              block("main", "    'li_class' => 'cta',\n    'link_class' => 'b',\n", "") + "\n</ul>"},
-        {"footer without marker: block after the nav tag",
+        {"footer without marker and without a list has no menu",
          "<footer><nav aria-label=\"Footer\"><a href=\"/a\">A</a></nav></footer>", "footer",
-         "<footer><nav aria-label=\"Footer\">\n" + block("footer", "", "") +
-             "<a href=\"/a\">A</a></nav></footer>"},
+         std::nullopt},
+        {"nav without marker: the menu's items replace the sample items of its list",
+         "<nav><a class=\"brand\" href=\"/\">B</a><ul class=\"navbar-nav\">"
+         "<li class=\"nav-item\"><a class=\"nav-link\" href=\"/posts/\">Posts</a></li>"
+         "</ul></nav>",
+         "primary",
+         "<nav><a class=\"brand\" href=\"/\">B</a><ul class=\"navbar-nav\" "
+         "data-moxal-menu=\"primary\">\n" +
+             block("primary", nav_classes, "echo moxal_nav_cta_html(null, null);\n") +
+             "\n</ul></nav>"},
+        {"footer without marker: its first list of links, not a list of text",
+         "<footer><ul><li>Address</li></ul><ul class=\"list-inline\">"
+         "<li class=\"list-inline-item\"><a href=\"#!\">T</a></li></ul></footer>",
+         "footer",
+         "<footer><ul><li>Address</li></ul><ul class=\"list-inline\" "
+         "data-moxal-menu=\"footer\">\n" +
+             block("footer", "    'li_class' => 'list-inline-item',\n", "") + "\n</ul></footer>"},
         {"no nav tag: block in front", "<div><a href=\"/a\">A</a></div>", "primary",
          block("primary", "", "echo moxal_nav_cta_html(null, null);\n") +
              "<div><a href=\"/a\">A</a></div>"},
