@@ -29,7 +29,8 @@ bool is_reserved_partial(const std::string& name) {
 // A container of bare script elements gives the script elements alone, so a
 // source that wraps its scripts in a div yields a partial of script tags.
 std::string unwrap_scripts(const std::string& content) {
-    auto doc = html::Document::parse(content);
+    publii::TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(content));
     std::vector<html::Node*> top = doc->root()->element_children();
     if (top.size() != 1 || top[0]->is("script")) {
         return content;
@@ -42,7 +43,7 @@ std::string unwrap_scripts(const std::string& content) {
             return content;
         }
     }
-    return scripts > 0 ? text::trim(top[0]->inner_html()) : content;
+    return scripts > 0 ? guard.restore(text::trim(top[0]->inner_html())) : content;
 }
 
 }  // namespace
@@ -64,11 +65,8 @@ bool PubliiExporter::set_project_name(const std::string& name) {
 }
 
 void PubliiExporter::write_partial(const std::string& name, const std::string& content) {
-    std::string partial = text::to_lower(text::trim(name));
-    std::string file = name;
-    if (partial == "nav") {
-        partial = file = "navbar";
-    }
+    const std::string file = publii::partial_file_name(name);
+    std::string partial = text::to_lower(file);
     if (is_reserved_partial(partial)) {
         conversion_warnings_.push_back("Source partial '" + partial +
                                        "' uses a Publii reserved partial name; Moxal normalized "

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/engines/publii/publii_text.h"
+#include "core/html/node.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 
@@ -56,6 +57,20 @@ std::string file_name(std::string_view template_path) {
     return fs::path(std::string(template_path)).filename().string();
 }
 
+// A page whose content ends in a footer element of its own (scripts aside) (a landing page
+// with its own closing links): the site's footer would be a second one. A
+// footer inside an article or section belongs to that element and does not
+// count. Only which elements stand at the top matters here, so Handlebars
+// inside tags, which the tree cannot keep, does no harm.
+bool has_own_footer(std::string_view content) {
+    auto doc = html::Document::parse(content);
+    std::vector<html::Node*> top = doc->root()->element_children();
+    while (!top.empty() && (top.back()->is("script") || top.back()->is("noscript"))) {
+        top.pop_back();
+    }
+    return !top.empty() && top.back()->is("footer");
+}
+
 }  // namespace
 
 FrameIncludes frame_includes(const fs::path& partials_dir,
@@ -86,14 +101,20 @@ bool is_framed_or_document(std::string_view input) {
 std::string page_frame(std::string_view input, std::string_view template_path,
                        const FrameIncludes& includes, std::string_view footer_partial) {
     std::vector<std::string> lines = {"{{> head}}"};
-    if (!includes.navigation.empty()) {
-        lines.push_back("{{> " + includes.navigation + "}}");
+    // A page whose content already includes the navigation (a template whose
+    // nav stands inside its main element) keeps that one.
+    const std::string navigation = "{{> " + includes.navigation + "}}";
+    if (!includes.navigation.empty() && !text::contains(input, navigation)) {
+        lines.push_back(navigation);
     }
     if (includes.search_partial && file_name(template_path) != "search.hbs") {
         lines.push_back("{{> search}}");
     }
     lines.push_back(text::trim(input));
-    lines.push_back("{{> " + std::string(footer_partial) + "}}");
+    const std::string footer = "{{> " + std::string(footer_partial) + "}}";
+    if (!has_own_footer(input) && !text::contains(input, footer)) {
+        lines.push_back(footer);
+    }
     return text::join(lines, "\n") + "\n";
 }
 
