@@ -87,10 +87,10 @@ TEST(AstroExporter, PagesArePreparedForTheirPlace) {
               "<Nav />{a && (\n<p>x</p>\n)}\n</BaseLayout>\n");
 
     f.exporter.write_template(
-        "src/pages/blog/[slug].astro",
+        "src/pages/blog/[...slug].astro",
         "---\nimport BaseLayout from \"__MOXAL_ASTRO_BASE_LAYOUT__\";\n---\n"
         "<BaseLayout>\n<p>Category: Design</p>\n&lt;slot /&gt;\n</BaseLayout>\n");
-    std::string single = f.read("src/pages/blog/[slug].astro");
+    std::string single = f.read("src/pages/blog/[...slug].astro");
     EXPECT_TRUE(
         single.starts_with("---\nimport BaseLayout from \"../../layouts/BaseLayout.astro\";\n"
                            "import { getCollection, render } from \"astro:content\";\n"))
@@ -264,7 +264,7 @@ TEST(AstroExporter, FinishingWritesNavigationAndCollections) {
 
     std::string navigation = f.read("src/config/navigation.ts");
     EXPECT_NE(navigation.find("\"title\": \"Start\",\n    \"url\": \"/\""), std::string::npos);
-    EXPECT_NE(navigation.find("\"url\": \"/Blog/\""), std::string::npos);
+    EXPECT_NE(navigation.find("\"url\": \"/blog/\""), std::string::npos);
     EXPECT_NE(navigation.find("\"url\": \"/news/\""), std::string::npos);
     EXPECT_NE(navigation.find("\"url\": \"/cases/\""), std::string::npos);
     EXPECT_TRUE(f.read("src/components/Nav.astro")
