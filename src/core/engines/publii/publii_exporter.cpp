@@ -112,7 +112,23 @@ void PubliiExporter::write_template(const std::string& path, const std::string& 
         return;
     }
     bool handlebars = target.extension() == ".hbs";
-    publii::write_text(target, handlebars ? framed(path, content) : content);
+    if (!handlebars) {
+        publii::write_text(target, content);
+        return;
+    }
+    // A page that closes with a footer of its own shows that one: it becomes
+    // the page's footer partial in place of the site's (completed with the
+    // document's end like every footer partial).
+    std::string page = content;
+    if (footer_partial_for(path) == "footer") {
+        if (auto split = publii::split_own_footer(content)) {
+            std::string name = "footer-" + publii::slugify(target.stem().string());
+            write_partial(name, split->second);
+            template_partial_overrides_[path]["footer"] = name;
+            page = split->first;
+        }
+    }
+    publii::write_text(target, framed(path, page));
 }
 
 void PubliiExporter::write_layout(const std::string& name, const std::string& content) {

@@ -57,20 +57,6 @@ std::string file_name(std::string_view template_path) {
     return fs::path(std::string(template_path)).filename().string();
 }
 
-// A page whose content ends in a footer element of its own (scripts aside) (a landing page
-// with its own closing links): the site's footer would be a second one. A
-// footer inside an article or section belongs to that element and does not
-// count. Only which elements stand at the top matters here, so Handlebars
-// inside tags, which the tree cannot keep, does no harm.
-bool has_own_footer(std::string_view content) {
-    auto doc = html::Document::parse(content);
-    std::vector<html::Node*> top = doc->root()->element_children();
-    while (!top.empty() && (top.back()->is("script") || top.back()->is("noscript"))) {
-        top.pop_back();
-    }
-    return !top.empty() && top.back()->is("footer");
-}
-
 }  // namespace
 
 FrameIncludes frame_includes(const fs::path& partials_dir,
@@ -98,6 +84,36 @@ bool is_framed_or_document(std::string_view input) {
     return start.starts_with("<!doctype") || start.starts_with("<html");
 }
 
+std::optional<std::pair<std::string, std::string>> split_own_footer(std::string_view content) {
+    TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(content));
+    std::vector<html::Node*> top = doc->root()->element_children();
+    while (!top.empty() && (top.back()->is("script") || top.back()->is("noscript"))) {
+        top.pop_back();
+    }
+    if (top.empty() || !top.back()->is("footer")) {
+        return std::nullopt;
+    }
+    // The footer's start tag is found in the text as it stands: the tree
+    // would write the rest of the page anew.
+    size_t footers = doc->root()->find_all_tag("footer").size();
+    size_t inside = top.back()->find_all_tag("footer").size();
+    static const Regex open_re(R"(<footer\b)", Regex::IgnoreCase);
+    static const Regex close_re(R"(</footer\s*>)", Regex::IgnoreCase);
+    std::vector<RegexMatch> opens = open_re.find_all(content);
+    std::vector<RegexMatch> closes = close_re.find_all(content);
+    if (opens.size() != footers || closes.empty()) {
+        return std::nullopt;
+    }
+    size_t from = opens[footers - 1 - inside].start();
+    size_t to = closes.back().end();
+    if (to <= from) {
+        return std::nullopt;
+    }
+    std::string rest = std::string(content.substr(0, from)) + std::string(content.substr(to));
+    return std::make_pair(rstrip(rest) + "\n", std::string(content.substr(from, to - from)));
+}
+
 std::string page_frame(std::string_view input, std::string_view template_path,
                        const FrameIncludes& includes, std::string_view footer_partial) {
     std::vector<std::string> lines = {"{{> head}}"};
@@ -112,7 +128,7 @@ std::string page_frame(std::string_view input, std::string_view template_path,
     }
     lines.push_back(text::trim(input));
     const std::string footer = "{{> " + std::string(footer_partial) + "}}";
-    if (!has_own_footer(input) && !text::contains(input, footer)) {
+    if (!text::contains(input, footer)) {
         lines.push_back(footer);
     }
     return text::join(lines, "\n") + "\n";

@@ -148,18 +148,19 @@ TEST_F(PubliiExporterTest, TemplatesAreFramedWithThePartialsPresentAtTheWrite) {
     EXPECT_EQ(file("partials/navbar.hbs"), "<nav>n</nav>");
     EXPECT_FALSE(fs::exists(theme / "partials" / " Nav .hbs"));
 
-    // A page whose content includes the navigation, or ends in a footer of
-    // its own, gets no second one from the frame; a footer inside an article
-    // is the article's.
+    // A page whose content includes the navigation gets no second one from
+    // the frame; a page that closes with a footer of its own shows that one
+    // as its footer partial, while a footer inside an article is the article's.
     exporter.write_template("page-launch.hbs",
                             "{{> navbar}}\n<section>s</section>\n<footer>f</footer>\n"
                             "<script src=\"a.js\"></script>");
     EXPECT_EQ(file("page-launch.hbs"),
-              "{{> head}}\n{{> search}}\n{{#page}}\n{{> navbar}}\n<section>s</section>\n"
-              "<footer>f</footer>\n<script src=\"a.js\"></script>\n{{/page}}\n");
+              "{{> head}}\n{{#page}}\n{{> search}}\n{{> navbar}}\n<section>s</section>\n\n"
+              "<script src=\"a.js\"></script>\n{{/page}}\n{{> footer-page-launch}}\n");
+    EXPECT_EQ(file("partials/footer-page-launch.hbs"), "<footer>f</footer>");
     exporter.write_template("post.hbs", "<article><p>x</p><footer>meta</footer></article>");
     EXPECT_EQ(file("post.hbs"),
-              "{{> head}}\n{{> navbar}}\n{{> search}}\n{{#post}}\n<article><p>x</p>"
+              "{{> head}}\n{{> navbar}}\n{{#post}}\n{{> search}}\n<article><p>x</p>"
               "<footer>meta</footer></article>\n{{/post}}\n{{> footer}}\n");
 
     // A navigation that shows search already gets no search include.
