@@ -79,10 +79,7 @@ std::vector<std::string> menu_locations(const ThemeFolder& theme, bool expose) {
         keys.push_back("primary");
     }
     std::optional<std::string> footer = theme.read("template-parts/footer.php");
-    // A footer without a menu marker has a menu only where it has a list.
-    if (footer && partial_has_links(*footer) &&
-        (menu_attr_re().search(*footer) || with_first_list_marked(*footer, "footer")) &&
-        !has_location(keys, "footer")) {
+    if (footer && partial_has_links(*footer) && !has_location(keys, "footer")) {
         keys.push_back("footer");
     }
     return keys;
@@ -229,9 +226,6 @@ std::optional<std::string> render_menu_partial(const std::string& text,
     // take the place of the sample items, inside the template's own list.
     if (std::optional<std::string> marked = with_first_list_marked(cta.text, default_location)) {
         return replace_menu_lists(*marked, cta.had_marker);
-    }
-    if (default_location != "primary") {
-        return std::nullopt;  // a footer without a list has no menu
     }
     MenuBlock block;
     block.location = default_location;

@@ -96,7 +96,7 @@ TEST(MenuRender, MenuListsBecomeWpNavMenuCalls) {
         const char* name;
         const char* partial;
         const char* location;
-        std::optional<std::string> rendered;  // nullopt: the partial stays as it is
+        std::string rendered;
     };
     const std::string nav_classes =
         "    'li_class' => 'nav-item',\n    'link_class' => 'nav-link',\n";
@@ -126,9 +126,10 @@ TEST(MenuRender, MenuListsBecomeWpNavMenuCalls) {
          // The call-to-action pass reads the partial through the HTML tree.
          "<ul data-moxal-menu=\"Main\">\n" +
              block("main", "    'li_class' => 'cta',\n    'link_class' => 'b',\n", "") + "\n</ul>"},
-        {"footer without marker and without a list has no menu",
+        {"footer without marker or list: block after the nav tag",
          "<footer><nav aria-label=\"Footer\"><a href=\"/a\">A</a></nav></footer>", "footer",
-         std::nullopt},
+         "<footer><nav aria-label=\"Footer\">\n" + block("footer", "", "") +
+             "<a href=\"/a\">A</a></nav></footer>"},
         {"nav without marker: the menu's items replace the sample items of its list",
          "<nav><a class=\"brand\" href=\"/\">B</a><ul class=\"navbar-nav\">"
          "<li class=\"nav-item\"><a class=\"nav-link\" href=\"/posts/\">Posts</a></li>"
