@@ -107,9 +107,10 @@ TEST_F(MenusTest, HandlebarsInsideTagsSurviveTheWiring) {
               "<ul data-moxal-menu=\"main\"><li>a</li></ul>"
               "<a {{#if target}}target=\"{{target}}\"{{/if}} href=\"/\">x</a></nav>");
     publii::wire_navigation(partials, locations);
+    // The tree writes the void element self-closed.
     EXPECT_EQ(partial("navbar.hbs"),
-              "<nav>" + image +
-                  "<ul>\n{{#if menus.mainMenu}}\n{{> menu menus.mainMenu}}\n{{/if}}\n</ul>"
+              "<nav>" + image.substr(0, image.size() - 1) +
+                  "/><ul>\n{{#if menus.mainMenu}}\n{{> menu menus.mainMenu}}\n{{/if}}\n</ul>"
                   "<a {{#if target}}target=\"{{target}}\"{{/if}} href=\"/\">x</a></nav>");
 
     write(partials / "footer.hbs",
