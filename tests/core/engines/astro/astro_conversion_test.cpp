@@ -117,15 +117,16 @@ TEST(AstroConversion, ChromeAndMenu) {
     EXPECT_TRUE(has(nav, "<a class=\"btn btn-primary\" href={item.url}>{item.title}</a>")) << nav;
 
     const std::string data = c.read("src/config/navigation.ts");
-    EXPECT_TRUE(has(data, "\"title\": \"More\",\n    \"url\": \"/News/\",\n    \"children\""))
+    // The section's routes stand in its lower-cased folder: links follow.
+    EXPECT_TRUE(has(data, "\"title\": \"More\",\n    \"url\": \"/news/\",\n    \"children\""))
         << data;
     EXPECT_TRUE(has(data,
                     "\"title\": \"Shop\",\n    \"url\": \"https://shop.example/\",\n"
                     "    \"variant\": \"button\",\n    \"external\": true"))
         << data;
     // The project's own entries for the folder are already listed.
-    EXPECT_FALSE(has(data, "\"url\": \"/news/\"")) << data;
-    EXPECT_FALSE(has(data, "\"title\": \"News\",\n    \"url\": \"/News/\"")) << data;
+    EXPECT_FALSE(has(data, "\"title\": \"News\",\n    \"url\": \"/news/\"")) << data;
+    EXPECT_FALSE(has(data, "/News/")) << data;
 }
 
 }  // namespace

@@ -244,7 +244,11 @@ TEST(AstroExporter, ReadMe) {
               "The generated `src/pages/index.astro` replaces the Astro starter default home "
               "page.\n"
               "Project-level files (`package.json`, `astro.config.mjs`) are intentionally not "
-              "generated.\n");
+              "generated.\n\n"
+              "Content collections read Markdown (`.md`) entries, in sub-folders too "
+              "(`posts/2024/old.md` is built at `/posts/2024/old/`).\n"
+              "`.mdx` entries need the MDX integration: run `npx astro add mdx`. Without it "
+              "Astro skips them with the warning \"No entry type found\".\n");
     EXPECT_TRUE(astro_readme(" ").starts_with("# Moxal Astro Theme Bundle\n"));
 }
 
