@@ -4,9 +4,10 @@
  * (head assets, post types, menus, widget area); each replaces itself when
  * the theme is converted again.
  *
- * The header prints the document title itself, so the theme does not declare
- * 'title-tag' support (WordPress would print a second title).
+ * WordPress prints each page's own title in wp_head(): the templates hold no
+ * <title> of their own.
  */
+add_theme_support('title-tag');
 add_theme_support('post-thumbnails');
 add_theme_support('html5', array('search-form', 'comment-form', 'comment-list', 'gallery', 'caption', 'style', 'script'));
 

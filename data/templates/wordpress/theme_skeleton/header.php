@@ -3,7 +3,6 @@
 <head>
   <meta charset="<?php bloginfo('charset'); ?>">
   <meta name="viewport" content="width=device-width, initial-scale=1">
-  <title><?php echo wp_get_document_title(); ?></title>
   <?php wp_head(); ?>
 </head>
 <body>

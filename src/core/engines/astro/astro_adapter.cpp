@@ -8,6 +8,7 @@
 #include "core/engines/astro/astro_literal.h"
 #include "core/engines/astro/astro_names.h"
 #include "core/engines/static_assets/asset_paths.h"
+#include "core/util/json_io.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 
@@ -111,6 +112,10 @@ std::string AstroAdapter::include_partial(const std::string& name) {
     if (text::to_lower(text::trim(name)) == "pagination") {
         return "<AstroPagination />";
     }
+    // The head shows the title of the page that the layout wraps.
+    if (text::to_lower(text::trim(name)) == "head") {
+        return "<" + component_name(name) + " title={Astro.props.title} />";
+    }
     return "<" + component_name(name) + " />";
 }
 
@@ -127,25 +132,43 @@ std::optional<std::string> AstroAdapter::static_asset_path(const std::string& fo
     return static_assets::path_under_assets_root(folder, inner);
 }
 
-std::string AstroAdapter::head_title_template() {
-    return "{Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? 'Site'}` : "
-           "Astro.site?.hostname ?? 'Site'}";
+void AstroAdapter::set_site_title(const std::string& title) {
+    if (site_title_.empty()) {
+        site_title_ = text::trim(title);
+    }
 }
 
+std::string AstroAdapter::head_title_template() {
+    const std::string site =
+        "Astro.site?.hostname ?? " +
+        (site_title_.empty() ? std::string("'Site'") : Json(site_title_).dump());
+    return "{Astro.props.title ? `${Astro.props.title} | ${" + site + "}` : " + site + "}";
+}
+
+namespace {
+
+// The folder of a section's routes: its collection's name, so that the links
+// to entries ("/" + collection + "/" + id) reach the routes whatever the
+// folder's case.
+std::string section_route_folder(const std::string& section) {
+    std::string s = astro::collection_key(astro::trim_slashes(section));
+    return s.empty() ? std::string("section") : s;
+}
+
+}  // namespace
+
 std::string AstroAdapter::out_section_list_template(const std::string& section) {
-    std::string s = astro::trim_slashes(section);
-    return "src/pages/" + (s.empty() ? std::string("section") : s) + "/index.astro";
+    return "src/pages/" + section_route_folder(section) + "/index.astro";
 }
 
 std::optional<std::string> AstroAdapter::out_paginated_section_list_template(
     const std::string& section) {
-    std::string s = astro::trim_slashes(section);
-    return "src/pages/" + (s.empty() ? std::string("section") : s) + "/[...page].astro";
+    return "src/pages/" + section_route_folder(section) + "/[...page].astro";
 }
 
+// A rest parameter: entries in sub-folders ("2024/old") have a "/" in their id.
 std::string AstroAdapter::out_section_single_template(const std::string& section) {
-    std::string s = astro::trim_slashes(section);
-    return "src/pages/" + (s.empty() ? std::string("section") : s) + "/[slug].astro";
+    return "src/pages/" + section_route_folder(section) + "/[...slug].astro";
 }
 
 std::string AstroAdapter::out_landing_template(const std::string& slug) {
@@ -159,15 +182,35 @@ bool AstroAdapter::begin_paginated_section(const std::string& section) {
     return true;
 }
 
+void AstroAdapter::set_section_names(std::vector<std::string> names) {
+    section_names_ = std::move(names);
+}
+
+std::string AstroAdapter::section_route_url(std::string url) const {
+    if (!url.starts_with('/') || url.starts_with("//")) {
+        return url;
+    }
+    size_t end = url.find_first_of("/?#", 1);
+    std::string_view first =
+        std::string_view(url).substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    for (const std::string& section : section_names_) {
+        if (text::iequals(first, section)) {
+            url.replace(1, first.size(), section);
+            break;
+        }
+    }
+    return url;
+}
+
 std::optional<std::string> AstroAdapter::normalize_href_url_expr(const std::string& href) {
     if (text::contains(href, "{") || text::contains(href, "}")) {
         return href;
     }
-    return astro_link_url(href);
+    return section_route_url(astro_link_url(href));
 }
 
 std::optional<std::string> AstroAdapter::moxal_link_url_expr(const std::string& target) {
-    return astro_link_url(target);
+    return section_route_url(astro_link_url(target));
 }
 
 std::optional<std::string> AstroAdapter::postprocess_output(const std::string& text) {

@@ -49,6 +49,12 @@ class AstroAdapter : public EngineAdapter {
 
     // The component a partial becomes ("site-header" → "SiteHeader").
     std::string component_name(const std::string& partial_name) const;
+    // The site's name in page titles: the home page's own title when the
+    // template has one. Only the first call counts.
+    void set_site_title(const std::string& title);
+    // The sections (lower-cased names): their routes stand in lower-cased
+    // folders, and links to them follow whatever case the template wrote.
+    void set_section_names(std::vector<std::string> names);
 
     // Per-page state, public for tests.
     std::vector<std::string> _loop_collections;
@@ -59,6 +65,9 @@ class AstroAdapter : public EngineAdapter {
     std::vector<std::pair<std::string, bool>> _condition_roots;
 
   private:
+    std::string site_title_;
+    std::vector<std::string> section_names_;
+    std::string section_route_url(std::string url) const;
     std::vector<std::string> frontmatter_lines(const std::string& main_html) const;
     std::vector<std::string> condition_declarations() const;
     void record_condition_root(const std::string& condition);

@@ -69,7 +69,7 @@ std::string replace_content_slot(const std::string& text) {
 }
 
 bool is_entry_route(const fs::path& target) {
-    return target.filename() == "[slug].astro";
+    return target.filename() == "[...slug].astro";
 }
 
 namespace {

@@ -27,7 +27,7 @@ std::string add_entry_route(const std::string& text, const std::filesystem::path
 // A static "Category: Design" of a single page shows each entry's category.
 std::string bind_taxonomy_text(const std::string& text);
 
-// True when `target` is a single-entry route (`[slug].astro`).
+// True when `target` is a single-entry route (`[...slug].astro`).
 bool is_entry_route(const std::filesystem::path& target);
 
 // One collection of the content configuration.

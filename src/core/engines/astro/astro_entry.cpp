@@ -28,6 +28,7 @@ std::vector<std::string> astro_section_names(const Manifest& manifest) {
 void convert_astro_project(const EngineRunArgs& args) {
     Manifest manifest = Manifest::load(args.manifest_path);
     AstroAdapter adapter;
+    adapter.set_section_names(astro_section_names(manifest));
     AstroExporter exporter(args.output_theme_path, args.templates_root, adapter,
                            astro_section_names(manifest));
     MoxalConverter converter(args.templates_root, adapter, exporter, args.logger, args.control);

@@ -11,6 +11,7 @@
 #include "core/engines/astro/astro_pagination.h"
 #include "core/engines/astro/astro_static_assets.h"
 #include "core/engines/static_assets/theme_skeleton.h"
+#include "core/html/node.h"
 #include "core/project/manifest.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
@@ -91,6 +92,14 @@ astro::ComponentContext AstroExporter::context_for(const fs::path& owner) const 
         context.components.push_back(component);
     }
     return context;
+}
+
+bool AstroExporter::record_source_html(const std::string& html) {
+    auto doc = html::Document::parse(html);
+    if (const html::Node* title = doc->root()->find_first_tag("title")) {
+        adapter_.set_site_title(title->text());
+    }
+    return true;
 }
 
 void AstroExporter::write_partial(const std::string& name, const std::string& content) {

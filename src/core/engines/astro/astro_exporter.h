@@ -31,6 +31,8 @@ class AstroExporter : public ThemeExporter {
     bool copy_section_content(const std::filesystem::path& source_root,
                               const std::string& section) override;
     bool finalize_project(const Manifest& manifest) override;
+    // The home page comes first: its title names the site in page titles.
+    bool record_source_html(const std::string& html) override;
 
     const std::filesystem::path& theme_root() const { return theme_root_; }
     const std::vector<std::string>& section_names() const { return section_names_; }

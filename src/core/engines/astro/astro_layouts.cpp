@@ -10,7 +10,7 @@ namespace moxal {
 
 std::string astro_unwrap_layout(const std::string& wrapped) {
     static const Regex frontmatter(R"(^---.*?---\s*)", Regex::DotAll);
-    static const Regex open(R"(^<BaseLayout>\s*)");
+    static const Regex open(R"(^<BaseLayout\b[^>]*>\s*)");
     static const Regex close(R"(\s*</BaseLayout>\s*$)");
     std::string text = text::trim(frontmatter.replace(wrapped, "", 1));
     text = open.replace(text, "", 1);
@@ -90,7 +90,12 @@ std::string astro_readme(const std::string& theme_name) {
            "Copy `src/` and `public/` into a fresh Astro project.\n"
            "The generated `src/pages/index.astro` replaces the Astro starter default home page.\n"
            "Project-level files (`package.json`, `astro.config.mjs`) are intentionally not "
-           "generated.\n";
+           "generated.\n"
+           "\n"
+           "Content collections read Markdown (`.md`) entries, in sub-folders too "
+           "(`posts/2024/old.md` is built at `/posts/2024/old/`).\n"
+           "`.mdx` entries need the MDX integration: run `npx astro add mdx`. Without it "
+           "Astro skips them with the warning \"No entry type found\".\n";
 }
 
 }  // namespace moxal

@@ -114,7 +114,8 @@ void add_folder_items(std::vector<NavItem>& items, const std::vector<Json>& entr
         if (title.empty()) {
             title = folder;
         }
-        add_if_new_url(items, make_nav_item(title_from_slug(title), "/" + folder + "/"));
+        add_if_new_url(items,
+                       make_nav_item(title_from_slug(title), "/" + collection_key(folder) + "/"));
     }
 }
 
@@ -132,7 +133,8 @@ void add_content_folder_items(std::vector<NavItem>& items, const fs::path& conte
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        add_if_new_url(items, make_nav_item(title_from_slug(name), "/" + name + "/"));
+        add_if_new_url(items,
+                       make_nav_item(title_from_slug(name), "/" + collection_key(name) + "/"));
     }
 }
 
@@ -162,7 +164,8 @@ std::vector<NavItem> fallback_nav_items(const Manifest& manifest,
     add_folder_items(items, manifest.folders);
     add_folder_items(items, manifest.postTypes);
     for (const std::string& name : section_names) {
-        add_if_new_url(items, make_nav_item(title_from_slug(name), "/" + name + "/"));
+        add_if_new_url(items,
+                       make_nav_item(title_from_slug(name), "/" + collection_key(name) + "/"));
     }
     add_content_folder_items(items, content_dir);
     add_page_items(items, manifest.pages);

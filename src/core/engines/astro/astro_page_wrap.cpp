@@ -105,8 +105,8 @@ std::vector<std::string> AstroAdapter::frontmatter_lines(const std::string& main
 std::string AstroAdapter::wrap_main(const std::string& main_html) {
     std::vector<std::string> lines = frontmatter_lines(main_html);
     reset_page_state();
-    return "---\n" + text::join(lines, "\n") + "\n---\n<BaseLayout>\n" + text::trim(main_html) +
-           "\n</BaseLayout>\n";
+    return "---\n" + text::join(lines, "\n") + "\n---\n<BaseLayout title={Astro.props.title}>\n" +
+           text::trim(main_html) + "\n</BaseLayout>\n";
 }
 
 void AstroAdapter::reset_page_state() {

@@ -31,8 +31,10 @@ std::string astro_link_url(const std::string& target) {
         return t;  // "?page=2": the current page with another query
     }
     std::string_view inner = path;
-    while (inner.starts_with('/')) {
-        inner.remove_prefix(1);
+    // The site's routes are addressed from its root: "../" and "./" of a page
+    // in a sub-folder lead there too.
+    while (inner.starts_with('/') || inner.starts_with("./") || inner.starts_with("../")) {
+        inner.remove_prefix(inner.starts_with("../") ? 3 : inner.starts_with("./") ? 2 : 1);
     }
     while (inner.ends_with('/')) {
         inner.remove_suffix(1);
@@ -42,6 +44,22 @@ std::string astro_link_url(const std::string& target) {
     }
     size_t slash = inner.rfind('/');
     std::string_view last = slash == std::string_view::npos ? inner : inner.substr(slash + 1);
+    // A template page ("about.html", "blog/index.html") is the route Astro
+    // builds for it ("/about/", "/blog/").
+    std::string lower_last = text::to_lower(last);
+    for (std::string_view extension : {".html", ".htm"}) {
+        if (lower_last.size() > extension.size() && lower_last.ends_with(extension)) {
+            std::string_view stem = last.substr(0, last.size() - extension.size());
+            std::string_view folder_path =
+                slash == std::string_view::npos ? std::string_view() : inner.substr(0, slash);
+            std::string route =
+                text::iequals(stem, "index")
+                    ? std::string(folder_path)
+                    : (folder_path.empty() ? std::string(stem)
+                                           : std::string(folder_path) + "/" + std::string(stem));
+            return route.empty() ? "/" + suffix : "/" + route + "/" + suffix;
+        }
+    }
     bool folder = path.ends_with('/') || last.find('.') == std::string_view::npos;
     return "/" + std::string(inner) + (folder ? "/" : "") + suffix;
 }

@@ -1,5 +1,7 @@
 // The optional adapter members, each looked up here and nowhere else: when an
 // adapter does not provide one, its documented fallback applies.
+#include <algorithm>
+
 #include "core/engines/converter/moxal_converter.h"
 
 namespace moxal {
@@ -115,7 +117,10 @@ void MoxalConverter::_hand_over_asset_renames() {
 std::vector<std::string> MoxalConverter::_scaffold_includes() const {
     std::vector<std::string> standard;
     for (const auto& [name, content] : partials_.entries()) {
-        if (name == "nav" || name == "footer" || name == "scripts") {
+        bool in_content =
+            std::find(partials_in_page_content_.begin(), partials_in_page_content_.end(), name) !=
+            partials_in_page_content_.end();
+        if ((name == "nav" || name == "footer" || name == "scripts") && !in_content) {
             standard.push_back(name);
         }
     }
@@ -124,6 +129,10 @@ std::vector<std::string> MoxalConverter::_scaffold_includes() const {
         return *names;
     }
     return standard;
+}
+
+bool MoxalConverter::_base_layout_frames_pages() const {
+    return exporter_.base_layout_frames_pages().value_or(true);
 }
 
 std::vector<std::string> MoxalConverter::_late_includes() const {

@@ -1,5 +1,7 @@
 // The scaffold (base) layout, the collapse of a single page's content body to
 // the engine's content placeholder, keep markers and block marker removal.
+#include <algorithm>
+
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
 
@@ -8,15 +10,41 @@ namespace moxal {
 using namespace converter_detail;
 using html::Node;
 
+namespace {
+
+// Without a main element the body is the page: its frame elements and the
+// partial includes standing directly in it stay, and the placeholder takes
+// the place of the first content element; the other content elements go.
+void replace_body_content(Node& body, const std::string& placeholder) {
+    Node* placed = nullptr;
+    Node* first_script = nullptr;
+    for (Node* child : body.element_children()) {
+        if (is_body_frame_element(*child)) {
+            if (first_script == nullptr && child->is("script") && placed == nullptr) {
+                first_script = child;
+            }
+            continue;
+        }
+        if (placed == nullptr) {
+            placed = child->replace_with_text(placeholder);
+        } else {
+            child->remove();
+        }
+    }
+    if (placed == nullptr) {
+        if (first_script != nullptr) {
+            first_script->insert_text_before(placeholder);
+        } else {
+            body.append_text(placeholder);
+        }
+    }
+}
+
+}  // namespace
+
 std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
     auto doc = parse(html);
     Node& root = *doc->root();
-    for (Node* element : root.find_all_with_attr(partial_attr)) {
-        std::string name = trimmed_attr(*element, partial_attr);
-        if (!name.empty()) {
-            element->replace_with_text(adapter_.include_partial(name));
-        }
-    }
     Node* main = root.find_first_attr_equals(block_attr, "main");
     if (main == nullptr) {
         main = root.find_first_attr_equals(block_attr, "content");
@@ -24,12 +52,39 @@ std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
     if (main == nullptr) {
         main = root.find_first_tag("main");
     }
-    if (main == nullptr) {
+    const bool whole_body = main == nullptr;
+    if (whole_body) {
         main = root.find_first_tag("body");
     }
-    if (main != nullptr) {
+    partials_in_page_content_.clear();
+    for (Node* element : root.find_all_with_attr(partial_attr)) {
+        std::string name = trimmed_attr(*element, partial_attr);
+        if (name.empty()) {
+            continue;
+        }
+        // An include inside the main element ends up in the page's content;
+        // without a main element, one nested in a content element does.
+        bool in_content = main != nullptr && element != main && main->contains(element);
+        if (in_content && whole_body) {
+            const Node* top = element;
+            while (top->parent() != main) {
+                top = top->parent();
+            }
+            in_content = top != element && !is_body_frame_element(*top);
+        }
+        if (in_content &&
+            std::find(partials_in_page_content_.begin(), partials_in_page_content_.end(), name) ==
+                partials_in_page_content_.end()) {
+            partials_in_page_content_.push_back(name);
+        }
+        element->replace_with_text(adapter_.include_partial(name));
+    }
+    const std::string placeholder = "\n" + _layout_placeholder() + "\n";
+    if (main != nullptr && whole_body) {
+        replace_body_content(*main, placeholder);
+    } else if (main != nullptr) {
         main->clear_children();
-        main->append_text("\n" + _layout_placeholder() + "\n");
+        main->append_text(placeholder);
     }
     std::string layout = _rewrite_asset_urls(_rewrite_moxal_links(doc->html()));
     return _strip_all_block_markers(layout);

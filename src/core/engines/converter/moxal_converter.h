@@ -39,6 +39,9 @@ struct ExtractOptions {
     bool collect_body_remainder = false;
     bool preserve_content_wrapper = false;
     bool preserve_main_wrapper = false;
+    // Without a main element, the body remainder leaves out the body's frame
+    // elements (scripts, nav, footer): the scaffold layout holds them.
+    bool leave_body_frame = false;
 };
 
 // The main content of a page and the partials it newly defined, in page order.
@@ -232,6 +235,7 @@ class MoxalConverter {
     // The partial names handed to ensure_default_includes after the scaffold
     // layout, and those handed over once more after the fallbacks.
     std::vector<std::string> _scaffold_includes() const;
+    bool _base_layout_frames_pages() const;
     std::vector<std::string> _late_includes() const;
     bool _bind_holds_html(const std::string& key);
     void _hand_over_asset_renames();
@@ -279,6 +283,9 @@ class MoxalConverter {
 
     Manifest manifest_;
     PartialRegister partials_;
+    // Partials whose includes the scaffold layout gave to the home page's
+    // content: the pages carry them, the layout must not add them again.
+    std::vector<std::string> partials_in_page_content_;
     std::filesystem::path static_src_root_;
     std::vector<std::string> static_folders_;  // cleaned, longest first
     std::string source_page_dir_;              // "" for the source root

@@ -10,8 +10,10 @@ namespace fs = std::filesystem;
 void MoxalConverter::_convert_home_page(const PageSpec& page, const fs::path& src_root) {
     std::string html = _read_source_html(_path_inside(src_root, page.path));
     exporter_.record_source_html(html);
-    Extraction page_parts =
-        _extract_partials_and_main(html, &partials_, {.collect_body_remainder = true});
+    Extraction page_parts = _extract_partials_and_main(
+        html, &partials_,
+        {.collect_body_remainder = true,
+         .leave_body_frame = page.scaffold && _base_layout_frames_pages()});
     _partial_intake(page_parts.partials, partials_, true);
     std::string main = _finish(_body_pipeline(page_parts.main, false));
     _write_template(adapter_.out_home_template(), main);

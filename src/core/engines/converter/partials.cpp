@@ -90,13 +90,16 @@ const Node* longest_text_element(const Node& root) {
     return best;
 }
 
-std::string body_remainder(const Node& root) {
+std::string body_remainder(const Node& root, bool leave_frame) {
     const Node* body = root.find_first_tag("body");
     if (body == nullptr) {
         return text::trim(root.document().html());
     }
     std::vector<std::string> parts;
     for (const Node* child : body->element_children()) {
+        if (leave_frame && is_body_frame_element(*child)) {
+            continue;
+        }
         std::string outer = text::trim(child->outer_html());
         if (!outer.empty()) {
             parts.push_back(std::move(outer));
@@ -144,7 +147,7 @@ Extraction MoxalConverter::_extract_partials_and_main(const std::string& html,
                      (options.preserve_content_wrapper && main->has_attr(block_attr));
         result.main = text::trim(outer ? main->outer_html() : main->inner_html());
     } else if (options.collect_body_remainder) {
-        result.main = body_remainder(root);
+        result.main = body_remainder(root, options.leave_body_frame);
     } else if (const Node* longest = longest_text_element(root)) {
         result.main = text::trim(longest->inner_html());
     } else {

@@ -26,4 +26,12 @@ inline bool attr_is(const html::Node& node, std::string_view name, std::string_v
     return actual != nullptr && *actual == value;
 }
 
+// A direct child of a page's body that belongs to the frame of every page
+// rather than to the page's content, when the page has no main element:
+// scripts and the page's own nav and footer.
+inline bool is_body_frame_element(const html::Node& element) {
+    return element.is("script") || element.is("noscript") || element.is("nav") ||
+           element.is("footer");
+}
+
 }  // namespace moxal::converter_detail

@@ -138,7 +138,7 @@ std::optional<TextPair> PubliiAdapter::condition_open_close(const std::string& c
 }
 
 std::string PubliiAdapter::include_partial(const std::string& name) {
-    return "{{> " + name + "}}";
+    return "{{> " + publii::partial_file_name(name) + "}}";
 }
 
 std::string PubliiAdapter::asset_url_expr(const std::string& normalized_path) {

@@ -29,7 +29,8 @@ bool is_reserved_partial(const std::string& name) {
 // A container of bare script elements gives the script elements alone, so a
 // source that wraps its scripts in a div yields a partial of script tags.
 std::string unwrap_scripts(const std::string& content) {
-    auto doc = html::Document::parse(content);
+    publii::TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(content));
     std::vector<html::Node*> top = doc->root()->element_children();
     if (top.size() != 1 || top[0]->is("script")) {
         return content;
@@ -42,7 +43,7 @@ std::string unwrap_scripts(const std::string& content) {
             return content;
         }
     }
-    return scripts > 0 ? text::trim(top[0]->inner_html()) : content;
+    return scripts > 0 ? guard.restore(text::trim(top[0]->inner_html())) : content;
 }
 
 }  // namespace
@@ -64,11 +65,8 @@ bool PubliiExporter::set_project_name(const std::string& name) {
 }
 
 void PubliiExporter::write_partial(const std::string& name, const std::string& content) {
-    std::string partial = text::to_lower(text::trim(name));
-    std::string file = name;
-    if (partial == "nav") {
-        partial = file = "navbar";
-    }
+    const std::string file = publii::partial_file_name(name);
+    std::string partial = text::to_lower(file);
     if (is_reserved_partial(partial)) {
         conversion_warnings_.push_back("Source partial '" + partial +
                                        "' uses a Publii reserved partial name; Moxal normalized "
@@ -114,7 +112,23 @@ void PubliiExporter::write_template(const std::string& path, const std::string& 
         return;
     }
     bool handlebars = target.extension() == ".hbs";
-    publii::write_text(target, handlebars ? framed(path, content) : content);
+    if (!handlebars) {
+        publii::write_text(target, content);
+        return;
+    }
+    // A page that closes with a footer of its own shows that one: it becomes
+    // the page's footer partial in place of the site's (completed with the
+    // document's end like every footer partial).
+    std::string page = content;
+    if (footer_partial_for(path) == "footer") {
+        if (auto split = publii::split_own_footer(content)) {
+            std::string name = "footer-" + publii::slugify(target.stem().string());
+            write_partial(name, split->second);
+            template_partial_overrides_[path]["footer"] = name;
+            page = split->first;
+        }
+    }
+    publii::write_text(target, framed(path, page));
 }
 
 void PubliiExporter::write_layout(const std::string& name, const std::string& content) {

@@ -198,11 +198,12 @@ void wire_navigation(const fs::path& partials_dir, std::vector<std::string>& loc
         return;
     }
     const std::string text = read_text(navbar);
-    auto doc = html::Document::parse(text);
+    TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(text));
     int forms = replace_search_forms(*doc->root());
     if (text::contains(text, "menus.mainMenu")) {
         if (forms > 0) {
-            write_text(navbar, restore_partial_syntax(doc->html()));
+            write_text(navbar, guard.restore(restore_partial_syntax(doc->html())));
         }
         write_menu_partials(partials_dir);
         return;
@@ -220,7 +221,7 @@ void wire_navigation(const fs::path& partials_dir, std::vector<std::string>& loc
     target->append_text(placeholder);
     point_brand_at_the_site(*doc->root(), nav);
     std::string out = text::replace_all(doc->html(), placeholder, menu_include("menu", location));
-    write_text(navbar, restore_partial_syntax(out));
+    write_text(navbar, guard.restore(restore_partial_syntax(out)));
     write_menu_partials(partials_dir);
 }
 
@@ -284,7 +285,8 @@ void wire_footer(const fs::path& file, std::vector<std::string>& locations) {
     if (text.empty()) {
         return;
     }
-    auto doc = html::Document::parse(text);
+    TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(text));
     bool other_location = false;
     Node* list = footer_menu_list(*doc->root(), other_location);
     if (other_location) {
@@ -315,7 +317,7 @@ void wire_footer(const fs::path& file, std::vector<std::string>& locations) {
     for (const auto& [placeholder, count] : loops) {
         out = text::replace_all(out, placeholder, tag_loop(count));
     }
-    write_text(file, restore_partial_syntax(out));
+    write_text(file, guard.restore(restore_partial_syntax(out)));
 }
 
 }  // namespace

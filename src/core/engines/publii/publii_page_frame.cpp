@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/engines/publii/publii_text.h"
+#include "core/html/node.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 
@@ -83,17 +84,53 @@ bool is_framed_or_document(std::string_view input) {
     return start.starts_with("<!doctype") || start.starts_with("<html");
 }
 
+std::optional<std::pair<std::string, std::string>> split_own_footer(std::string_view content) {
+    TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(content));
+    std::vector<html::Node*> top = doc->root()->element_children();
+    while (!top.empty() && (top.back()->is("script") || top.back()->is("noscript"))) {
+        top.pop_back();
+    }
+    if (top.empty() || !top.back()->is("footer")) {
+        return std::nullopt;
+    }
+    // The footer's start tag is found in the text as it stands: the tree
+    // would write the rest of the page anew.
+    size_t footers = doc->root()->find_all_tag("footer").size();
+    size_t inside = top.back()->find_all_tag("footer").size();
+    static const Regex open_re(R"(<footer\b)", Regex::IgnoreCase);
+    static const Regex close_re(R"(</footer\s*>)", Regex::IgnoreCase);
+    std::vector<RegexMatch> opens = open_re.find_all(content);
+    std::vector<RegexMatch> closes = close_re.find_all(content);
+    if (opens.size() != footers || closes.empty()) {
+        return std::nullopt;
+    }
+    size_t from = opens[footers - 1 - inside].start();
+    size_t to = closes.back().end();
+    if (to <= from) {
+        return std::nullopt;
+    }
+    std::string rest = std::string(content.substr(0, from)) + std::string(content.substr(to));
+    return std::make_pair(rstrip(rest) + "\n", std::string(content.substr(from, to - from)));
+}
+
 std::string page_frame(std::string_view input, std::string_view template_path,
                        const FrameIncludes& includes, std::string_view footer_partial) {
     std::vector<std::string> lines = {"{{> head}}"};
-    if (!includes.navigation.empty()) {
-        lines.push_back("{{> " + includes.navigation + "}}");
+    // A page whose content already includes the navigation (a template whose
+    // nav stands inside its main element) keeps that one.
+    const std::string navigation = "{{> " + includes.navigation + "}}";
+    if (!includes.navigation.empty() && !text::contains(input, navigation)) {
+        lines.push_back(navigation);
     }
     if (includes.search_partial && file_name(template_path) != "search.hbs") {
         lines.push_back("{{> search}}");
     }
     lines.push_back(text::trim(input));
-    lines.push_back("{{> " + std::string(footer_partial) + "}}");
+    const std::string footer = "{{> " + std::string(footer_partial) + "}}";
+    if (!text::contains(input, footer)) {
+        lines.push_back(footer);
+    }
     return text::join(lines, "\n") + "\n";
 }
 

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace moxal::publii {
 
@@ -27,6 +29,12 @@ FrameIncludes frame_includes(const std::filesystem::path& partials_dir,
 // True when the text already is a page: it includes the head or footer
 // partial, or it is a complete document (doctype or <html> first).
 bool is_framed_or_document(std::string_view text);
+
+// A page's content that ends (scripts aside) in a footer element of its own,
+// a landing page's closing links say: the content without that element, and
+// the element as written. nullopt for any other content; a footer inside an
+// article or section belongs to that element.
+std::optional<std::pair<std::string, std::string>> split_own_footer(std::string_view content);
 
 // The fragment between `{{> head}}`, the navigation and search includes and
 // the footer include `footer_partial`. The search include is left out of

@@ -190,11 +190,12 @@ std::optional<std::string> render_pagination(const std::string& input) {
     if (text::contains(input, "@pagination") || !text::contains(input, kMarker)) {
         return std::nullopt;
     }
-    auto doc = html::Document::parse(input);
+    TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(input));
     Replacements replacements(input);
     render_page_loops(*doc->root(), replacements);
     render_marked_parts(*doc->root(), replacements);
-    std::string out = unescape_handlebars(replacements.apply(doc->html()));
+    std::string out = guard.restore(unescape_handlebars(replacements.apply(doc->html())));
     return "{{#if @pagination}}\n" + text::trim(out) + "\n{{/if}}\n";
 }
 

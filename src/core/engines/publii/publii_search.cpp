@@ -65,9 +65,10 @@ void replace_search_forms_in_partials(const fs::path& partials_dir) {
         if (!name.ends_with(".hbs") || name == "menu.hbs") {
             continue;
         }
-        auto doc = html::Document::parse(read_text(file));
+        TagHandlebarsGuard guard;
+        auto doc = html::Document::parse(guard.protect(read_text(file)));
         if (replace_search_forms(*doc->root()) > 0) {
-            write_text(file, restore_partial_syntax(doc->html()));
+            write_text(file, guard.restore(restore_partial_syntax(doc->html())));
         }
     }
 }
@@ -86,10 +87,11 @@ std::string complete_search_text(const std::string& input) {
         return out;
     }
     std::string out;
-    auto doc = html::Document::parse(input);
+    TagHandlebarsGuard guard;
+    auto doc = html::Document::parse(guard.protect(input));
     if (Node* results = doc->root()->find_first_attr_equals("data-moxal-loop", "search")) {
         results->replace_with_text(std::string(kSearchHooks));
-        out = restore_partial_syntax(doc->html());
+        out = guard.restore(restore_partial_syntax(doc->html()));
     } else if (size_t at = input.find("{{> footer}}"); at != std::string::npos) {
         out = input.substr(0, at) + std::string(kSearchHooks) + "\n" + input.substr(at);
     } else {

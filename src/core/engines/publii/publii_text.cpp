@@ -18,6 +18,11 @@ bool istarts_with(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && text::iequals(s.substr(0, prefix.size()), prefix);
 }
 
+std::string partial_file_name(std::string_view name) {
+    std::string trimmed = text::trim(name);
+    return text::iequals(trimmed, "nav") ? std::string("navbar") : trimmed;
+}
+
 std::string slugify(std::string_view input) {
     std::string lowered = text::to_lower(text::trim(input));
     std::string out;
@@ -32,6 +37,78 @@ std::string slugify(std::string_view input) {
         out.pop_back();
     }
     return out;
+}
+
+namespace {
+
+constexpr std::string_view kGuardAttr = "data-moxal-hbs";
+
+bool is_tag_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == ':';
+}
+
+}  // namespace
+
+std::string TagHandlebarsGuard::protect(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t open = text.find('<', i);
+        if (open == std::string_view::npos || open + 1 >= text.size() ||
+            !is_tag_name_char(text[open + 1])) {
+            size_t next = open == std::string_view::npos ? text.size() : open + 1;
+            out.append(text.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        size_t name_end = open + 1;
+        while (name_end < text.size() && is_tag_name_char(text[name_end])) {
+            ++name_end;
+        }
+        size_t j = name_end;
+        bool handlebars = false;
+        while (j < text.size() && text[j] != '>') {
+            if (text.substr(j, 2) == "{{") {
+                handlebars = true;
+                size_t close = text.find("}}", j + 2);
+                j = close == std::string_view::npos ? text.size() : close + 2;
+            } else if (text[j] == '"' || text[j] == '\'') {
+                size_t close = text.find(text[j], j + 1);
+                j = close == std::string_view::npos ? text.size() : close + 1;
+            } else {
+                ++j;
+            }
+        }
+        if (j >= text.size()) {
+            out.append(text.substr(i));
+            break;
+        }
+        size_t attrs_end = j > name_end && text[j - 1] == '/' ? j - 1 : j;
+        out.append(text.substr(i, name_end - i));
+        if (handlebars) {
+            out +=
+                " " + std::string(kGuardAttr) + "=\"" + std::to_string(attributes_.size()) + "\"";
+            attributes_.emplace_back(text.substr(name_end, attrs_end - name_end));
+            out.append(text.substr(attrs_end, j + 1 - attrs_end));
+        } else {
+            out.append(text.substr(name_end, j + 1 - name_end));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string TagHandlebarsGuard::restore(std::string_view text) const {
+    if (attributes_.empty()) {
+        return std::string(text);
+    }
+    static const Regex marker(R"re( data-moxal-hbs="(\d+)")re");
+    return marker.replace(text, [this](const RegexMatch& m) {
+        size_t index = std::stoul(m.str(1));
+        return index < attributes_.size() ? attributes_[index] : m.str();
+    });
 }
 
 std::string restore_partial_syntax(std::string_view input) {

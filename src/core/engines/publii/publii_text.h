@@ -17,9 +17,28 @@ inline constexpr std::string_view kTitleTemplate =
 
 bool istarts_with(std::string_view s, std::string_view prefix);
 
+// The name a template partial has in the theme, for its include and its file
+// alike: trimmed, and "nav" in any case as "navbar", the name Publii's own
+// frame includes.
+std::string partial_file_name(std::string_view name);
+
 // Trimmed and lower-cased; every run of characters other than a-z and 0-9 as
 // one "-"; "-" trimmed at both ends. May be empty.
 std::string slugify(std::string_view text);
+
+// A start tag that holds Handlebars outside its quoted values
+// ("<img {{#if a}}src=\"x\"{{/if}}>") cannot go through the document tree,
+// which would read the expressions as attributes. protect() stands one marker
+// attribute in for such a tag's attributes; restore() puts them back as they
+// were written. Every other piece of the text is left alone.
+class TagHandlebarsGuard {
+  public:
+    std::string protect(std::string_view text);
+    std::string restore(std::string_view text) const;
+
+  private:
+    std::vector<std::string> attributes_;
+};
 
 // Every "{{&gt;" back to "{{>": the document tree writes ">" in text as "&gt;".
 std::string restore_partial_syntax(std::string_view text);

@@ -1,5 +1,7 @@
 #include "core/engines/wordpress/wordpress_adapter.h"
 
+#include <algorithm>
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -54,7 +56,7 @@ std::string trim_slashes(std::string_view value) {
 
 // The lower-cased, trimmed name, or `fallback` when blank.
 std::string lower_name(const std::string& value, std::string_view fallback) {
-    std::string name = text::to_lower(text::trim(value));
+    std::string name = wordpress_flat_name(text::to_lower(value));
     return name.empty() ? std::string(fallback) : name;
 }
 
@@ -168,6 +170,19 @@ std::string WordPressAdapter::out_landing_template(const std::string& slug) {
     return "template-" + lower_name(slug, "page") + ".php";
 }
 
+std::string wordpress_flat_name(std::string_view value) {
+    std::string name = text::trim(value);
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\')) {
+        name.erase(0, 1);
+    }
+    while (!name.empty() && (name.back() == '/' || name.back() == '\\')) {
+        name.pop_back();
+    }
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::replace(name.begin(), name.end(), '\\', '-');
+    return name;
+}
+
 std::string wordpress_template_title(const std::string& slug) {
     std::string title = text::trim(slug);
     if (title.empty()) {
@@ -228,7 +243,7 @@ std::optional<std::vector<OutputTarget>> one_template(std::string path) {
 std::optional<std::vector<OutputTarget>> WordPressAdapter::section_list_targets(
     const SectionEntry& entry) {
     const std::string role = entry.role();
-    std::string post_type = text::to_lower(entry.text("postType"));
+    std::string post_type = wordpress_flat_name(text::to_lower(entry.text("postType")));
     if (role == "posts") {
         return one_template("home.php");
     }
@@ -245,13 +260,13 @@ std::optional<std::vector<OutputTarget>> WordPressAdapter::section_single_target
         return one_template("single.php");
     }
     if (role == "post_type") {
-        std::string post_type = text::to_lower(entry.text("postType"));
+        std::string post_type = wordpress_flat_name(text::to_lower(entry.text("postType")));
         return one_template(post_type.empty() ? "single.php" : "single-" + post_type + ".php");
     }
     if (!entry.flag("singleAsGlobal")) {
         return std::nullopt;
     }
-    std::string part = entry.text("singleTemplatePart");
+    std::string part = wordpress_flat_name(entry.text("singleTemplatePart"));
     if (!part.empty()) {
         return std::vector<OutputTarget>{OutputTarget::partial("single-" + part)};
     }

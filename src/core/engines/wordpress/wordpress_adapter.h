@@ -68,6 +68,12 @@ class WordPressAdapter : public EngineAdapter {
 // turned into "_", "_" trimmed at both ends ("section" when nothing is left).
 std::string wordpress_query_var(const std::string& section);
 
+// A name as one part of a file name: trimmed of blanks and of "/" and "\\" at
+// both ends, each "/" and "\\" inside as "-":
+// WordPress finds templates at the theme's root only, so no name makes a
+// sub-folder.
+std::string wordpress_flat_name(std::string_view value);
+
 // The "Template Name" of a landing slug: "-" and "_" as spaces, title-cased;
 // "Landing Page" for a blank slug.
 std::string wordpress_template_title(const std::string& slug);

@@ -5,6 +5,7 @@
 
 #include "core/engines/static_assets/static_folder_copy.h"
 #include "core/engines/static_assets/theme_skeleton.h"
+#include "core/engines/wordpress/wordpress_adapter.h"
 #include "core/engines/wordpress/wp_functions_file.h"
 #include "core/engines/wordpress/wp_includes.h"
 #include "core/engines/wordpress/wp_menu_render.h"
@@ -70,7 +71,7 @@ void WordPressExporter::write_partial(const std::string& name, const std::string
     if (key == "pagination") {
         text = pagination_template(pagination_classes(content));
     } else if (key == "head") {
-        text = with_wp_head(text);
+        text = with_wp_head(without_title_element(text));
     }
     theme_.write("template-parts/" + name + ".php", text);
 }
@@ -125,8 +126,10 @@ void WordPressExporter::ensure_fallbacks() {
     if (!theme_.exists("style.css")) {
         theme_.write("style.css", style_css_header("Moxal Theme"));
     }
+    // No head-assets block: the head part links its stylesheets and scripts
+    // itself, in the template's order, and an enqueued copy would load them
+    // twice.
     ensure_functions_file(theme_);
-    write_head_assets_block(theme_);
     if (!theme_.exists("page.php") && theme_.exists("index.php")) {
         theme_.write("page.php", kFallbackPage);
     }
@@ -201,7 +204,7 @@ void WordPressExporter::write_single_dispatch(const Manifest& manifest) const {
             continue;
         }
         auto global = entry.find("singleAsGlobal");
-        std::string part = text::trim(json_string(entry, "singleTemplatePart"));
+        std::string part = wordpress_flat_name(json_string(entry, "singleTemplatePart"));
         std::string slug = text::to_lower(section_name(json_string(entry, "path")));
         if (global != entry.end() && json_truthy(*global) && !part.empty() && !slug.empty()) {
             pairs.emplace_back(slug, part);

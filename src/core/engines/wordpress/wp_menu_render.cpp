@@ -160,6 +160,30 @@ void read_cta_classes(const std::string& inner, MenuBlock& block) {
 
 }  // namespace
 
+std::optional<std::string> with_first_list_marked(const std::string& text,
+                                                  const std::string& location) {
+    static const Regex open_re(R"(<ul\b[^>]*>)", Regex::IgnoreCase);
+    for (const RegexMatch& open : open_re.find_all(text)) {
+        std::optional<std::pair<size_t, size_t>> end = list_end(text, open.end());
+        if (!end) {
+            continue;
+        }
+        std::string_view inner = std::string_view(text).substr(open.end(), end->first - open.end());
+        std::string lower = text::to_lower(inner);
+        if (!text::contains(lower, "<li") || !text::contains(lower, "<a")) {
+            continue;
+        }
+        std::string out = text;
+        size_t at = open.end() - 1;
+        if (at > open.start() && out[at - 1] == '/') {
+            --at;
+        }
+        out.insert(at, " data-moxal-menu=\"" + location + "\"");
+        return out;
+    }
+    return std::nullopt;
+}
+
 std::string replace_menu_lists(const std::string& input, bool partial_had_cta) {
     static const Regex open_re(R"(<ul\b[^>]*\sdata-moxal-menu=["']([^"']+)["'][^>]*>)",
                                Regex::IgnoreCase);
@@ -197,6 +221,11 @@ std::optional<std::string> render_menu_partial(const std::string& text,
     }
     if (menu_attr_re().search(cta.text)) {
         return replace_menu_lists(cta.text, cta.had_marker);
+    }
+    // An unmarked partial's first list of items is its menu: the menu's items
+    // take the place of the sample items, inside the template's own list.
+    if (std::optional<std::string> marked = with_first_list_marked(cta.text, default_location)) {
+        return replace_menu_lists(*marked, cta.had_marker);
     }
     MenuBlock block;
     block.location = default_location;

@@ -4,6 +4,7 @@
 // finishing step that writes the menu blocks of functions.php.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct CtaReplacement {
 };
 // Call-to-action markers outside menu lists replaced by the helper calls.
 CtaReplacement replace_cta_markers(const std::string& text);
+
+// The text with its first `ul` that holds items marked as the menu list of
+// `location`; nullopt without such a list.
+std::optional<std::string> with_first_list_marked(const std::string& text,
+                                                  const std::string& location);
 
 // Every `ul` with data-moxal-menu given a wp_nav_menu block for its location
 // in place of its items. `partial_had_cta` tells whether the partial held a

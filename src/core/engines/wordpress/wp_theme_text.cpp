@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engines/wordpress/php_literals.h"
+#include "core/util/regex.h"
 #include "core/util/text.h"
 
 namespace moxal::wordpress {
@@ -97,6 +98,12 @@ std::string with_wp_footer(std::string text) {
     return text;
 }
 
+std::string without_title_element(std::string_view text) {
+    static const Regex title_re(R"([ \t]*<title\b[^>]*>.*?</title\s*>[ \t]*\r?\n?)",
+                                Regex::IgnoreCase | Regex::DotAll);
+    return title_re.replace(text, std::string_view());
+}
+
 std::optional<std::pair<std::string, std::string>> split_scaffold(std::string_view layout) {
     constexpr std::string_view kPlain = "<!-- MOXAL_CONTENT -->";
     constexpr std::string_view kEscaped = "&lt;!-- MOXAL_CONTENT --&gt;";
@@ -109,7 +116,7 @@ std::optional<std::pair<std::string, std::string>> split_scaffold(std::string_vi
         escaped == std::string_view::npos || (plain != std::string_view::npos && plain < escaped);
     size_t at = use_plain ? plain : escaped;
     size_t length = use_plain ? kPlain.size() : kEscaped.size();
-    return std::make_pair(with_wp_head(std::string(layout.substr(0, at))),
+    return std::make_pair(with_wp_head(without_title_element(layout.substr(0, at))),
                           with_wp_footer(std::string(layout.substr(at + length))));
 }
 

@@ -17,7 +17,6 @@ inline constexpr std::string_view kFallbackHeader =
     "<html lang=\"en\">\n"
     "<head>\n"
     "  <meta charset=\"utf-8\" />\n"
-    "  <title><?php echo wp_get_document_title(); ?></title>\n"
     "  <?php wp_head(); ?>\n"
     "</head>\n"
     "<body>\n";
@@ -91,6 +90,9 @@ std::string readme_text(std::string_view theme_name);
 std::optional<std::pair<std::string, std::string>> split_scaffold(std::string_view layout);
 // wp_head() before the first "</head>" unless the text already calls it.
 std::string with_wp_head(std::string text);
+// The text without its <title> elements: the theme declares 'title-tag', so
+// wp_head() prints each page's own title.
+std::string without_title_element(std::string_view text);
 // wp_footer() before the first "</body>" unless the text already calls it.
 std::string with_wp_footer(std::string text);
 

@@ -101,11 +101,19 @@ TEST(AstroAdapter, IncludesAssetsTitleAndPaths) {
     EXPECT_EQ(adapter.include_partial("nav"), "<Nav />");
     EXPECT_EQ(adapter.include_partial("site-header"), "<SiteHeader />");
     EXPECT_EQ(adapter.include_partial(" Pagination "), "<AstroPagination />");
+    // The head shows the title the page hands to the layout.
+    EXPECT_EQ(adapter.include_partial("head"), "<Head title={Astro.props.title} />");
     EXPECT_EQ(adapter.asset_url_expr("assets/css/style.css"), "/assets/css/style.css");
     EXPECT_EQ(adapter.asset_url_expr("images/a.png"), "/images/a.png");
     EXPECT_EQ(adapter.head_title_template(),
               "{Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? 'Site'}` : "
               "Astro.site?.hostname ?? 'Site'}");
+    // The home page's own title names the site; only the first one counts.
+    adapter.set_site_title(" Clean \"Blog\" ");
+    adapter.set_site_title("Other");
+    EXPECT_EQ(adapter.head_title_template(),
+              "{Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? "
+              "\"Clean \\\"Blog\\\"\"}` : Astro.site?.hostname ?? \"Clean \\\"Blog\\\"\"}");
     EXPECT_EQ(adapter.layout_placeholder(), "<slot />");
     EXPECT_EQ(adapter.content_placeholder(), "<slot />");
 
@@ -113,8 +121,11 @@ TEST(AstroAdapter, IncludesAssetsTitleAndPaths) {
     EXPECT_EQ(adapter.out_section_list_template("blog"), "src/pages/blog/index.astro");
     EXPECT_EQ(adapter.out_paginated_section_list_template("/blog/"),
               "src/pages/blog/[...page].astro");
-    EXPECT_EQ(adapter.out_section_single_template("Blog"), "src/pages/Blog/[slug].astro");
-    EXPECT_EQ(adapter.out_section_single_template(" / "), "src/pages/section/[slug].astro");
+    // Routes stand in the collection's (lower-cased) folder, where entry links
+    // point; a rest parameter takes entries of sub-folders.
+    EXPECT_EQ(adapter.out_section_list_template("Blog"), "src/pages/blog/index.astro");
+    EXPECT_EQ(adapter.out_section_single_template("Blog"), "src/pages/blog/[...slug].astro");
+    EXPECT_EQ(adapter.out_section_single_template(" / "), "src/pages/section/[...slug].astro");
     EXPECT_EQ(adapter.out_landing_template("launch"), "src/pages/launch.astro");
     EXPECT_EQ(adapter.out_landing_template("/"), "src/pages/page.astro");
 }
@@ -129,7 +140,13 @@ TEST(AstroAdapter, ConditionsWrapTheElement) {
 TEST(AstroAdapter, LinkTargets) {
     const std::pair<const char*, const char*> cases[] = {
         {"about", "/about/"},
-        {"about.html", "/about.html"},
+        // Template pages are the routes Astro builds for them.
+        {"about.html", "/about/"},
+        {"index.html", "/"},
+        {"../index.html", "/"},
+        {"blog/index.htm", "/blog/"},
+        {"blog/Post.HTML#c", "/blog/Post/#c"},
+        {"/x/.html", "/x/.html"},
         {"/blog/", "/blog/"},
         {"blog/post-1", "/blog/post-1/"},
         {"docs/guide.pdf", "/docs/guide.pdf"},
@@ -146,7 +163,7 @@ TEST(AstroAdapter, LinkTargets) {
         {"javascript:void(0)", "javascript:void(0)"},
         {"about#team", "/about/#team"},
         {"search?q=type", "/search/?q=type"},
-        {"page.html?x=1#y", "/page.html?x=1#y"},
+        {"page.html?x=1#y", "/page/?x=1#y"},
         {"?page=2", "?page=2"},
         {"/?q=1", "/?q=1"},
     };
@@ -154,6 +171,13 @@ TEST(AstroAdapter, LinkTargets) {
     for (const auto& [target, url] : cases) {
         EXPECT_EQ(adapter.moxal_link_url_expr(target), url) << target;
     }
+    // A section's routes stand in its lower-cased folder, whatever case a
+    // link gives it.
+    AstroAdapter sections;
+    sections.set_section_names({"news"});
+    EXPECT_EQ(sections.moxal_link_url_expr("/News/"), "/news/");
+    EXPECT_EQ(sections.normalize_href_url_expr("NEWS/first.html#c"), "/news/first/#c");
+    EXPECT_EQ(sections.moxal_link_url_expr("/Newsroom/"), "/Newsroom/");
     EXPECT_EQ(adapter.normalize_href_url_expr("about"), "/about/");
     EXPECT_EQ(adapter.normalize_href_url_expr("{item.url}"), "{item.url}");
 }

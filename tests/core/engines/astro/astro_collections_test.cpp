@@ -50,7 +50,7 @@ const std::string kRoute =
     "const { Content } = await render(entry);";
 
 TEST(AstroCollections, EntryRoutes) {
-    const fs::path target = "src/pages/blog/[slug].astro";
+    const fs::path target = "src/pages/blog/[...slug].astro";
     EXPECT_EQ(add_entry_route("---\nimport A from \"a\";\n---\n\n<p>x</p>", target),
               "---\nimport A from \"a\";\n" + kRoute + "\n---\n<p>x</p>");
     EXPECT_EQ(add_entry_route("  <p>x</p>", target), "---\n" + kRoute + "\n---\n<p>x</p>");
@@ -61,9 +61,9 @@ TEST(AstroCollections, EntryRoutes) {
               "---\nconst a = 1;\n" + kRoute + "\n---\n<p></p>");
     // A section folder with capitals reads the lower-cased collection.
     EXPECT_NE(
-        add_entry_route("<p></p>", "src/pages/Blog/[slug].astro").find("getCollection(\"blog\""),
+        add_entry_route("<p></p>", "src/pages/Blog/[...slug].astro").find("getCollection(\"blog\""),
         std::string::npos);
-    for (const char* unchanged_target : {"src/pages/[slug].astro", "blog/[slug].astro"}) {
+    for (const char* unchanged_target : {"src/pages/[...slug].astro", "blog/[...slug].astro"}) {
         EXPECT_EQ(add_entry_route("<p></p>", unchanged_target), "<p></p>") << unchanged_target;
     }
     EXPECT_EQ(add_entry_route("---\nexport function getStaticPaths() {}\n---\n<p></p>", target),
@@ -74,7 +74,7 @@ TEST(AstroCollections, ContentSlotBecomesTheEntryBody) {
     EXPECT_EQ(replace_content_slot("<div><slot /></div><slot/>"), "<div><Content /></div><slot/>");
     EXPECT_EQ(replace_content_slot("<SLOT > </slot>"), "<Content />");
     EXPECT_EQ(replace_content_slot("<slot/><slot></slot>"), "<Content /><Content />");
-    EXPECT_TRUE(is_entry_route("src/pages/blog/[slug].astro"));
+    EXPECT_TRUE(is_entry_route("src/pages/blog/[...slug].astro"));
     EXPECT_FALSE(is_entry_route("src/pages/blog/index.astro"));
 }
 

@@ -76,7 +76,7 @@ TEST(AstroConversion, PagesRoutesAndContent) {
     EXPECT_TRUE(has(home, "{promo && (\n<p>Sale</p>\n)}")) << home;
     EXPECT_FALSE(has(home, "<Nav")) << home;
 
-    const std::string list = c.read("src/pages/News/[...page].astro");
+    const std::string list = c.read("src/pages/news/[...page].astro");
     EXPECT_TRUE(has(list, "return paginate(entries, { pageSize: 2 });")) << list;
     EXPECT_TRUE(has(list, "{Astro.props.page.data.map((item) => (")) << list;
     EXPECT_TRUE(has(list, "<div class=\"pager\" aria-label=\"Pagination\">")) << list;
@@ -84,7 +84,7 @@ TEST(AstroConversion, PagesRoutesAndContent) {
     EXPECT_FALSE(fs::exists(c.theme / "src/pages/News/index.astro"));
     EXPECT_FALSE(fs::exists(c.theme / "src/components/Pagination.astro"));
 
-    const std::string single = c.read("src/pages/News/[slug].astro");
+    const std::string single = c.read("src/pages/news/[...slug].astro");
     EXPECT_TRUE(has(single, "import { getCollection, render } from \"astro:content\";")) << single;
     EXPECT_FALSE(has(single, "import { getCollection } from")) << single;
     EXPECT_TRUE(has(single, "<p>Category: {taxonomyValue(Astro.props)}</p>")) << single;
@@ -117,15 +117,16 @@ TEST(AstroConversion, ChromeAndMenu) {
     EXPECT_TRUE(has(nav, "<a class=\"btn btn-primary\" href={item.url}>{item.title}</a>")) << nav;
 
     const std::string data = c.read("src/config/navigation.ts");
-    EXPECT_TRUE(has(data, "\"title\": \"More\",\n    \"url\": \"/News/\",\n    \"children\""))
+    // The section's routes stand in its lower-cased folder: links follow.
+    EXPECT_TRUE(has(data, "\"title\": \"More\",\n    \"url\": \"/news/\",\n    \"children\""))
         << data;
     EXPECT_TRUE(has(data,
                     "\"title\": \"Shop\",\n    \"url\": \"https://shop.example/\",\n"
                     "    \"variant\": \"button\",\n    \"external\": true"))
         << data;
     // The project's own entries for the folder are already listed.
-    EXPECT_FALSE(has(data, "\"url\": \"/news/\"")) << data;
-    EXPECT_FALSE(has(data, "\"title\": \"News\",\n    \"url\": \"/News/\"")) << data;
+    EXPECT_FALSE(has(data, "\"title\": \"News\",\n    \"url\": \"/news/\"")) << data;
+    EXPECT_FALSE(has(data, "/News/")) << data;
 }
 
 }  // namespace

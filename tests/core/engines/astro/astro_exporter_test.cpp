@@ -87,10 +87,10 @@ TEST(AstroExporter, PagesArePreparedForTheirPlace) {
               "<Nav />{a && (\n<p>x</p>\n)}\n</BaseLayout>\n");
 
     f.exporter.write_template(
-        "src/pages/blog/[slug].astro",
+        "src/pages/blog/[...slug].astro",
         "---\nimport BaseLayout from \"__MOXAL_ASTRO_BASE_LAYOUT__\";\n---\n"
         "<BaseLayout>\n<p>Category: Design</p>\n&lt;slot /&gt;\n</BaseLayout>\n");
-    std::string single = f.read("src/pages/blog/[slug].astro");
+    std::string single = f.read("src/pages/blog/[...slug].astro");
     EXPECT_TRUE(
         single.starts_with("---\nimport BaseLayout from \"../../layouts/BaseLayout.astro\";\n"
                            "import { getCollection, render } from \"astro:content\";\n"))
@@ -244,7 +244,11 @@ TEST(AstroExporter, ReadMe) {
               "The generated `src/pages/index.astro` replaces the Astro starter default home "
               "page.\n"
               "Project-level files (`package.json`, `astro.config.mjs`) are intentionally not "
-              "generated.\n");
+              "generated.\n\n"
+              "Content collections read Markdown (`.md`) entries, in sub-folders too "
+              "(`posts/2024/old.md` is built at `/posts/2024/old/`).\n"
+              "`.mdx` entries need the MDX integration: run `npx astro add mdx`. Without it "
+              "Astro skips them with the warning \"No entry type found\".\n");
     EXPECT_TRUE(astro_readme(" ").starts_with("# Moxal Astro Theme Bundle\n"));
 }
 
@@ -264,7 +268,7 @@ TEST(AstroExporter, FinishingWritesNavigationAndCollections) {
 
     std::string navigation = f.read("src/config/navigation.ts");
     EXPECT_NE(navigation.find("\"title\": \"Start\",\n    \"url\": \"/\""), std::string::npos);
-    EXPECT_NE(navigation.find("\"url\": \"/Blog/\""), std::string::npos);
+    EXPECT_NE(navigation.find("\"url\": \"/blog/\""), std::string::npos);
     EXPECT_NE(navigation.find("\"url\": \"/news/\""), std::string::npos);
     EXPECT_NE(navigation.find("\"url\": \"/cases/\""), std::string::npos);
     EXPECT_TRUE(f.read("src/components/Nav.astro")

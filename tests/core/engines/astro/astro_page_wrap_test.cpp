@@ -102,11 +102,13 @@ TEST(AstroPageWrap, FrontmatterFollowsWhatThePageUsed) {
         AstroAdapter adapter;
         c.calls(adapter);
         std::string wrapped = adapter.wrap_main("\n  " + c.main + "\n");
-        EXPECT_EQ(wrapped, "---\n" + text::join(c.frontmatter, "\n") + "\n---\n<BaseLayout>\n" +
-                               c.main + "\n</BaseLayout>\n");
+        EXPECT_EQ(wrapped, "---\n" + text::join(c.frontmatter, "\n") +
+                               "\n---\n<BaseLayout title={Astro.props.title}>\n" + c.main +
+                               "\n</BaseLayout>\n");
         // Wrapping clears the page's state: the next page starts afresh.
         EXPECT_EQ(adapter.wrap_main("<p></p>"),
-                  "---\n" + kImport + "\n---\n<BaseLayout>\n<p></p>\n</BaseLayout>\n");
+                  "---\n" + kImport +
+                      "\n---\n<BaseLayout title={Astro.props.title}>\n<p></p>\n</BaseLayout>\n");
     }
 }
 

@@ -376,6 +376,53 @@ TEST_F(ConvertProject, DefaultIncludesByEngine) {
     }
 }
 
+// Where the navigation stands decides who includes it: the base layout
+// (around a main element, or around the content of a page that has none) or
+// the page's own content (a nav inside the main element), never both.
+TEST_F(ConvertProject, NavigationStaysOnceWhateverTheLayout) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string home;               // the home template
+        std::string base;               // the base layout
+        std::vector<Strings> includes;  // what the layout is asked to add
+    };
+    const std::string nav = R"(<nav data-moxal-partial="nav">N</nav>)";
+    const std::string footer = R"(<footer data-moxal-partial="footer">F</footer>)";
+    const Case cases[] = {
+        {"no main element: the layout keeps nav, footer and scripts around the content",
+         nav + "<header>H</header><section>S</section>" + footer +
+             R"(<script src="https://cdn.example.com/a.js"></script>)",
+         "[main]\n<header>H</header>\n<section>S</section>\n[/main]\n",
+         "<html><head></head><body>[[include nav]]\n{{ block \"main\" . }}{{ end }}\n"
+         "[[include footer]]<script src=\"https://cdn.example.com/a.js\"></script></body></html>",
+         {{"nav", "footer"}}},
+        {"no main element, an unmarked nav and footer belong to the layout",
+         "<nav>N</nav><section>S</section><footer>F</footer>",
+         "[main]\n<section>S</section>\n[/main]\n",
+         "<html><head></head><body><nav>N</nav>\n{{ block \"main\" . }}{{ end }}\n"
+         "<footer>F</footer></body></html>",
+         {}},
+        {"nav inside the main element: the page carries it, the layout does not add it",
+         "<main>" + nav + "<p>m</p></main>" + footer,
+         "[main]\n[[include nav]]<p>m</p>\n[/main]\n",
+         "<html><head></head><body><main>\n{{ block \"main\" . }}{{ end }}\n</main>"
+         "[[include footer]]</body></html>",
+         {{"footer"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file("index.html", "<html><head></head><body>" + c.body + "</body></html>");
+        manifest(R"({"engine": "hugo.v0_146_plus",
+            "pages": [{"path": "index.html", "role": "home", "scaffold": true}]})");
+        Rig rig("hugo");
+        run(rig);
+        EXPECT_EQ(rig.exporter.templates["index.tpl"], c.home);
+        EXPECT_EQ(rig.exporter.layouts["base"], c.base);
+        EXPECT_EQ(rig.exporter.includes_calls, c.includes);
+    }
+}
+
 TEST_F(ConvertProject, LandingPagesByEngine) {
     struct Case {
         const char* engine;

@@ -247,7 +247,10 @@ TEST(PubliiAdapter, TemplatePathsAndPlaceholders) {
     EXPECT_EQ(adapter.out_landing_template(" Promo "), "page-promo.hbs");
     EXPECT_EQ(adapter.out_landing_template("Contact Us"), "page-contact us.hbs");
     EXPECT_EQ(adapter.out_landing_template(""), "page-landing.hbs");
-    EXPECT_EQ(adapter.include_partial("nav"), "{{> nav}}");
+    // The include names the file the exporter writes the partial to.
+    EXPECT_EQ(adapter.include_partial("nav"), "{{> navbar}}");
+    EXPECT_EQ(adapter.include_partial(" Nav "), "{{> navbar}}");
+    EXPECT_EQ(adapter.include_partial("Hero"), "{{> Hero}}");
     EXPECT_EQ(adapter.layout_placeholder(), "{{{text}}}");
     EXPECT_EQ(adapter.content_placeholder(), "{{{text}}}");
     EXPECT_EQ(adapter.wrap_main("\n  <p>x</p>\n\n"), "<p>x</p>\n");

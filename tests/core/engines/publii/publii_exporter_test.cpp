@@ -143,6 +143,26 @@ TEST_F(PubliiExporterTest, TemplatesAreFramedWithThePartialsPresentAtTheWrite) {
     exporter.write_template("search.hbs", "<p>s</p>");
     EXPECT_EQ(file("search.hbs"), "{{> head}}\n{{> navbar}}\n<p>s</p>\n{{> footer}}\n");
 
+    // The include a page holds and the partial's file agree.
+    exporter.write_partial(" Nav ", "<nav>n</nav>");
+    EXPECT_EQ(file("partials/navbar.hbs"), "<nav>n</nav>");
+    EXPECT_FALSE(fs::exists(theme / "partials" / " Nav .hbs"));
+
+    // A page whose content includes the navigation gets no second one from
+    // the frame; a page that closes with a footer of its own shows that one
+    // as its footer partial, while a footer inside an article is the article's.
+    exporter.write_template("page-launch.hbs",
+                            "{{> navbar}}\n<section>s</section>\n<footer>f</footer>\n"
+                            "<script src=\"a.js\"></script>");
+    EXPECT_EQ(file("page-launch.hbs"),
+              "{{> head}}\n{{#page}}\n{{> search}}\n{{> navbar}}\n<section>s</section>\n\n"
+              "<script src=\"a.js\"></script>\n{{/page}}\n{{> footer-page-launch}}\n");
+    EXPECT_EQ(file("partials/footer-page-launch.hbs"), "<footer>f</footer>");
+    exporter.write_template("post.hbs", "<article><p>x</p><footer>meta</footer></article>");
+    EXPECT_EQ(file("post.hbs"),
+              "{{> head}}\n{{> navbar}}\n{{#post}}\n{{> search}}\n<article><p>x</p>"
+              "<footer>meta</footer></article>\n{{/post}}\n{{> footer}}\n");
+
     // A navigation that shows search already gets no search include.
     exporter.write_partial("nav", "<header>{{{@customSearchInput}}}</header>");
     exporter.write_template("index.hbs", "<p>home</p>");

@@ -95,6 +95,34 @@ TEST_F(MenusTest, NavbarListDrawsTheMainMenuAndTheBrandLinksToTheSite) {
               "{{/each}}\n");
 }
 
+// Handlebars inside a start tag comes back as it was written: the tree would
+// read the expressions as attributes.
+TEST_F(MenusTest, HandlebarsInsideTagsSurviveTheWiring) {
+    const std::string image =
+        "<img class=\"logo\"\n  {{#if @config.site.responsiveImages}}\n    "
+        "{{responsiveImageAttributes 'featuredImage' srcset sizes}}\n  {{/if}}\n  "
+        "src=\"{{url}}\" alt='{{alt}} > x'>";
+    write(partials / "navbar.hbs",
+          "<nav>" + image +
+              "<ul data-moxal-menu=\"main\"><li>a</li></ul>"
+              "<a {{#if target}}target=\"{{target}}\"{{/if}} href=\"/\">x</a></nav>");
+    publii::wire_navigation(partials, locations);
+    // The tree writes the void element self-closed.
+    EXPECT_EQ(partial("navbar.hbs"),
+              "<nav>" + image.substr(0, image.size() - 1) +
+                  "/><ul>\n{{#if menus.mainMenu}}\n{{> menu menus.mainMenu}}\n{{/if}}\n</ul>"
+                  "<a {{#if target}}target=\"{{target}}\"{{/if}} href=\"/\">x</a></nav>");
+
+    write(partials / "footer.hbs",
+          "<footer><img {{#if a}}src=\"{{a}}\"{{/if}}/><ul class=\"footer-menu\"><li><a "
+          "href=\"/x\">X</a></li></ul></footer>");
+    publii::wire_footer_menus(partials, locations);
+    EXPECT_TRUE(text::starts_with(partial("footer.hbs"),
+                                  "<footer><img {{#if a}}src=\"{{a}}\"{{/if}}/><ul "
+                                  "class=\"footer-menu\">"))
+        << partial("footer.hbs");
+}
+
 TEST_F(MenusTest, MarkedListChoosesItsLocation) {
     write(partials / "navbar.hbs",
           "<header><a class=\"navbar-brand\" href=\"/\">Outside</a><nav><a class=\"navbar-brand\" "

@@ -180,6 +180,10 @@ TEST(WordPressAdapter, TemplatePaths) {
     EXPECT_EQ(adapter.out_section_single_template(" "), "single-section.php");
     EXPECT_EQ(adapter.out_landing_template("pricing_table"), "template-pricing_table.php");
     EXPECT_EQ(adapter.out_landing_template(""), "template-page.php");
+    // WordPress finds templates at the theme's root only: no name makes a folder.
+    EXPECT_EQ(adapter.out_landing_template("about/Team"), "template-about-team.php");
+    EXPECT_EQ(adapter.out_section_list_template("work\\2024"), "category-work-2024.php");
+    EXPECT_EQ(adapter.out_section_single_template("/a/b/"), "single-a-b.php");
     EXPECT_EQ(adapter.out_search_template(), "search.php");
 }
 

@@ -170,7 +170,8 @@ TEST_F(HostileValues, ValuesLandEscapedInTheirLiterals) {
         EXPECT_NE(functions.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(read("style.css").substr(0, 30), "/*\nTheme Name: Evil * / Theme\n");
-    EXPECT_NE(read("template-x*/ moxal_pwned(); /*.php")
+    // The slug's "/" makes no sub-folder.
+    EXPECT_NE(read("template-x*- moxal_pwned(); -*.php")
                   .find("Template Name: X* / Moxal Pwned(); /*\n*/\n"),
               std::string::npos);
     // A code sample of the template stays text, also where it spells a block

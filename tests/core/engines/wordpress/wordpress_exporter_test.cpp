@@ -79,10 +79,11 @@ TEST_F(WordPressExporterTest, ScaffoldSplitsIntoHeaderAndFooter) {
         const char* footer;
     };
     const Case cases[] = {
+        // The theme declares 'title-tag': wp_head() prints each page's title.
         {"inline head, plain placeholder",
-         "<html><head><title>T</title></head><body>\n<main>\n<!-- MOXAL_CONTENT -->\n</main>\n"
-         "</body></html>",
-         "<html><head><title>T</title>  <?php wp_head(); ?>\n</head><body>\n<main>\n",
+         "<html><head>\n  <TITLE lang=\"en\">T\n</title>\n</head><body>\n<main>\n"
+         "<!-- MOXAL_CONTENT -->\n</main>\n</body></html>",
+         "<html><head>\n  <?php wp_head(); ?>\n</head><body>\n<main>\n",
          "\n</main>\n  <?php wp_footer(); ?>\n</body></html>"},
         {"escaped placeholder, calls already there",
          "<head><?php wp_head(); ?></head><main>&lt;!-- MOXAL_CONTENT --&gt;</main>"
@@ -132,9 +133,9 @@ TEST_F(WordPressExporterTest, LayoutsTemplatesAndPartialsLandAtTheirPaths) {
 }
 
 TEST_F(WordPressExporterTest, HeadAndPaginationPartialsAreCompleted) {
-    exporter_.write_partial("head", "<head><title>T</title></head>");
+    exporter_.write_partial("head", "<head><title>T</title><meta charset=\"utf-8\"/></head>");
     EXPECT_EQ(read("template-parts/head.php"),
-              "<head><title>T</title>  <?php wp_head(); ?>\n</head>");
+              "<head><meta charset=\"utf-8\"/>  <?php wp_head(); ?>\n</head>");
     exporter_.write_partial("Pagination", "<nav class=\"pager\"><a class=\"pl\">1</a></nav>");
     std::string pager = read("template-parts/Pagination.php");
     EXPECT_NE(pager.find("paginate_links(array("), std::string::npos);

@@ -126,10 +126,26 @@ TEST(MenuRender, MenuListsBecomeWpNavMenuCalls) {
          // The call-to-action pass reads the partial through the HTML tree.
          "<ul data-moxal-menu=\"Main\">\n" +
              block("main", "    'li_class' => 'cta',\n    'link_class' => 'b',\n", "") + "\n</ul>"},
-        {"footer without marker: block after the nav tag",
+        {"footer without marker or list: block after the nav tag",
          "<footer><nav aria-label=\"Footer\"><a href=\"/a\">A</a></nav></footer>", "footer",
          "<footer><nav aria-label=\"Footer\">\n" + block("footer", "", "") +
              "<a href=\"/a\">A</a></nav></footer>"},
+        {"nav without marker: the menu's items replace the sample items of its list",
+         "<nav><a class=\"brand\" href=\"/\">B</a><ul class=\"navbar-nav\">"
+         "<li class=\"nav-item\"><a class=\"nav-link\" href=\"/posts/\">Posts</a></li>"
+         "</ul></nav>",
+         "primary",
+         "<nav><a class=\"brand\" href=\"/\">B</a><ul class=\"navbar-nav\" "
+         "data-moxal-menu=\"primary\">\n" +
+             block("primary", nav_classes, "echo moxal_nav_cta_html(null, null);\n") +
+             "\n</ul></nav>"},
+        {"footer without marker: its first list of links, not a list of text",
+         "<footer><ul><li>Address</li></ul><ul class=\"list-inline\">"
+         "<li class=\"list-inline-item\"><a href=\"#!\">T</a></li></ul></footer>",
+         "footer",
+         "<footer><ul><li>Address</li></ul><ul class=\"list-inline\" "
+         "data-moxal-menu=\"footer\">\n" +
+             block("footer", "    'li_class' => 'list-inline-item',\n", "") + "\n</ul></footer>"},
         {"no nav tag: block in front", "<div><a href=\"/a\">A</a></div>", "primary",
          block("primary", "", "echo moxal_nav_cta_html(null, null);\n") +
              "<div><a href=\"/a\">A</a></div>"},
