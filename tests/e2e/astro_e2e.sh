@@ -169,4 +169,6 @@ grep -q 'href="/blog/2/"' "$list" || fail "first list page does not link page 2"
 grep -q 'class="pagination__link active" href="/blog/2/" aria-current="page">2<' "$page2" ||
     fail "second list page does not mark page 2"
 pass "paginated list: 4 + 2 posts with page links"
+python3 "$src_dir/tests/e2e/check_page_structure.py" --label astro --site "$out" ||
+    fail "a built page holds two main elements or a paragraph in a paragraph"
 echo "astro e2e: PASS"

@@ -115,4 +115,6 @@ grep -q '<title>A field guide to warm greys | Northlight Studio</title>' "$singl
     fail "post page lacks its title"
 grep -q 'class="post__share"' "$single" || fail "post page lost its preserved share box"
 pass "section and post pages built"
+python3 "$src_dir/tests/e2e/check_page_structure.py" --label eleventy --site "$out" ||
+    fail "a built page holds two main elements or a paragraph in a paragraph"
 echo "eleventy e2e: PASS"

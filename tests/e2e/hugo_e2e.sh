@@ -125,4 +125,6 @@ grep -q 'class="page__title">About the studio<' "$about" ||
     fail "about page does not use the default page layout"
 grep -qF "Three people and a shared bookshelf." "$about" || fail "about page lacks its content"
 pass "section, post and plain pages built"
+python3 "$src_dir/tests/e2e/check_page_structure.py" --label hugo --site "$site/public" ||
+    fail "a built page holds two main elements or a paragraph in a paragraph"
 echo "hugo e2e: PASS"

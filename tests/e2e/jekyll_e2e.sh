@@ -116,4 +116,6 @@ grep -q 'class="post__share"' "$single" || fail "post page lost its preserved sh
 grep -q 'class="site-header"' "$single" || fail "post page lacks the nav partial"
 [ -f "$out/launch/index.html" ] || fail "landing page not published"
 pass "post index, post and landing pages built"
+python3 "$src_dir/tests/e2e/check_page_structure.py" --label jekyll --site "$out" ||
+    fail "a built page holds two main elements or a paragraph in a paragraph"
 echo "jekyll e2e: PASS"

@@ -228,7 +228,7 @@ pass "$engine built the fixture"
 # --- Compare with the template -------------------------------------------------
 raw_flag=""
 if [ "$engine" = astro ]; then
-    raw_flag="--skip-raw"  # Astro bundles scripts and scopes styles by design
+    raw_flag="--skip-style"  # Astro moves the global styles into the head's CSS
 fi
 compare() {  # built_page [flags]
     local built="$1"

@@ -165,4 +165,6 @@ grep -qF "Northlight is three people and a shared bookshelf." "$about" ||
     fail "page lacks its content"
 grep -q '<h1 class="page__title">About the studio</h1>' "$about" || fail "page lacks its title"
 pass "post and page built"
+python3 "$src_dir/tests/e2e/check_page_structure.py" --label pelican --site "$out" ||
+    fail "a built page holds two main elements or a paragraph in a paragraph"
 echo "pelican e2e: PASS"

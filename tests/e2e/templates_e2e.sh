@@ -4,7 +4,8 @@
 # one engine, builds a small site with the real engine (engine_sites.sh) and
 # checks that every local asset URL of every built page (href, src, srcset,
 # url() in pages and in the stylesheets they link) leads to a file of the
-# built site. WordPress pages are fetched from PHP's built-in server.
+# built site, and that no built page holds two main elements or a paragraph
+# inside a paragraph. WordPress pages are fetched from PHP's built-in server.
 # Usage: templates_e2e.sh SOURCE_DIR BUILD_DIR ENGINE
 set -euo pipefail
 
@@ -12,6 +13,7 @@ src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
 engine="${3:?engine}"
 checker="$src_dir/tests/e2e/check_local_urls.py"
+structure="$src_dir/tests/e2e/check_page_structure.py"
 
 fail() { echo "templates e2e ($engine): FAIL: $*" >&2; exit 1; }
 pass() { echo "templates e2e ($engine): ok: $*"; }
@@ -39,5 +41,9 @@ for template in clean-blog creative; do
         fail "$template has broken asset URLs"
     fi
     pass "every asset URL of $template leads to a file"
+    # The same pages (a --map only tells where asset URLs lead).
+    if ! python3 "$structure" --label "$engine/$template" "${site_args[@]:0:2}" "${pages[@]}"; then
+        fail "$template has a page with two main elements or a paragraph in a paragraph"
+    fi
 done
 echo "templates e2e ($engine): PASS"

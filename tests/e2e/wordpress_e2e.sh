@@ -342,6 +342,12 @@ results="$(grep -c '<li><a href="[^"]*"><span>' "$work/search.html" || true)"
 fetch notes /notes/
 grep -qF "Kerning tables" "$work/notes.html" || fail "the note archive lacks its note"
 pass "page, landing template, search results and post type archive render"
+structure_pages=()
+for name in home post journal journal2 about launch search notes; do
+    structure_pages+=(--page "$name.html")
+done
+python3 "$src_dir/tests/e2e/check_page_structure.py" --label wordpress --site "$work" \
+    "${structure_pages[@]}" || fail "a page holds two main elements or a paragraph in a paragraph"
 
 if [ -s "$work/debug.log" ]; then
     head -n 20 "$work/debug.log"

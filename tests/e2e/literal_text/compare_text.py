@@ -3,9 +3,10 @@
 section of the template, as a browser reads both: the text of every element
 (textarea and template content included), every attribute value (the
 engine's own data-astro-* attributes left out), the text of scripts and
-styles unless --skip-raw, and the page title with --title.
+styles unless --skip-raw (only of styles with --skip-style), and the page
+title with --title.
 
-Usage: compare_text.py TEMPLATE BUILT [--title] [--skip-raw]
+Usage: compare_text.py TEMPLATE BUILT [--title] [--skip-raw | --skip-style]
 Exit status 1 and a report of every difference when they differ."""
 import sys
 
@@ -13,7 +14,7 @@ from bs4 import BeautifulSoup, Comment
 from bs4.element import NavigableString, Script, Stylesheet, Tag
 
 
-def view(path, title, skip_raw):
+def view(path, title, skip_raw, skip_style):
     with open(path, encoding="utf-8") as f:
         soup = BeautifulSoup(f.read(), "html.parser")
     section = soup.find(id="literal")
@@ -24,7 +25,9 @@ def view(path, title, skip_raw):
         lines.append("title: " + (soup.title.string if soup.title else "<none>"))
     for node in section.descendants:
         if isinstance(node, Tag):
-            if skip_raw and node.name in ("script", "style"):
+            if (skip_raw and node.name in ("script", "style")) or (
+                skip_style and node.name == "style"
+            ):
                 continue
             attrs = []
             for name in sorted(node.attrs):
@@ -40,7 +43,7 @@ def view(path, title, skip_raw):
         elif isinstance(node, (Script, Stylesheet)) or (
             isinstance(node, NavigableString) and node.parent.name in ("script", "style")
         ):
-            if not skip_raw:
+            if not skip_raw and not (skip_style and node.parent.name == "style"):
                 lines.append("raw: " + repr(str(node)))
         elif isinstance(node, NavigableString):
             text = str(node)
@@ -54,8 +57,9 @@ def main():
     flags = [a for a in sys.argv[1:] if a.startswith("--")]
     title = "--title" in flags
     skip_raw = "--skip-raw" in flags
-    want = view(args[0], title, skip_raw)
-    got = view(args[1], title, skip_raw)
+    skip_style = "--skip-style" in flags
+    want = view(args[0], title, skip_raw, skip_style)
+    got = view(args[1], title, skip_raw, skip_style)
     if want == got:
         print(f"same text: {len(want)} lines")
         return 0

@@ -188,8 +188,13 @@ void AstroExporter::ensure_default_includes(const std::vector<std::string>& part
             wanted.emplace_back(name, component_for(name));
         }
     }
+    // The layout on disk is already prepared: preparing it again would decode
+    // the template's character references a second time ("&quot;" in a value
+    // would close it) and turn its quoted "{x}" values into expressions. Only
+    // the imports of the added components are new.
     std::string text = astro_add_default_includes(read_text(layout), wanted);
-    write_text(layout, astro::prepare_component(text, context_for(kBaseLayout)));
+    write_text(layout, astro::add_component_imports(text, kBaseLayout,
+                                                    context_for(kBaseLayout).components));
     std::vector<std::string> components;
     for (const auto& [name, component] : wanted) {
         components.push_back(component);

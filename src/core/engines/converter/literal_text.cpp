@@ -7,6 +7,7 @@
 // becomes code (nor is taken for it by a later text replacement).
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
+#include "core/util/numbered_tokens.h"
 
 namespace moxal {
 
@@ -63,7 +64,7 @@ std::optional<std::string> MoxalConverter::_literal_replacement(const LiteralPie
 
 std::string MoxalConverter::_literal_token(std::string escaped) {
     _literal_texts.push_back(std::move(escaped));
-    return std::string(kLiteralPrefix) + std::to_string(_literal_texts.size()) + "__";
+    return numbered_token(kLiteralPrefix, _literal_texts.size());
 }
 
 void MoxalConverter::_escape_template_literals(Node& root) {
@@ -109,35 +110,7 @@ void MoxalConverter::_escape_template_literals(Node& root) {
 }
 
 std::string MoxalConverter::_expand_literal_tokens(std::string_view text) const {
-    if (_literal_texts.empty() || !text::contains(text, kLiteralPrefix)) {
-        return std::string(text);
-    }
-    // One pass: an expanded text is never read again, so template text that
-    // looks like a token stays as it is.
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    for (size_t at = text.find(kLiteralPrefix); at != std::string_view::npos;
-         at = text.find(kLiteralPrefix, i)) {
-        size_t digits = at + kLiteralPrefix.size();
-        size_t end = digits;
-        size_t number = 0;
-        while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9') {
-            number = number * 10 + static_cast<size_t>(text[end] - '0');
-            ++end;
-        }
-        out.append(text.substr(i, at - i));
-        if (end > digits && text.substr(end, 2) == "__" && number >= 1 &&
-            number <= _literal_texts.size()) {
-            out += _literal_texts[number - 1];
-            i = end + 2;
-        } else {
-            out.append(text.substr(at, kLiteralPrefix.size()));
-            i = at + kLiteralPrefix.size();
-        }
-    }
-    out.append(text.substr(i));
-    return out;
+    return expand_numbered_tokens(text, kLiteralPrefix, _literal_texts);
 }
 
 bool MoxalConverter::_is_literal_token(std::string_view value) {

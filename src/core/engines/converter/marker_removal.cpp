@@ -36,8 +36,23 @@ size_t skip_value(std::string_view text, size_t at) {
         }
         return text.size();
     }
-    size_t close = text.find(open, at + 1);
-    return close == std::string_view::npos ? text.size() : close + 1;
+    // Template code inside the value may quote its own strings, as the engines'
+    // literal forms do (`{{ "{{" }}` in a double-quoted value): a short
+    // `{{ … }}` or `{% … %}` on one line is skipped whole.
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == open) {
+            return i + 1;
+        }
+        if (text[i] == '{' && i + 1 < text.size() && (text[i + 1] == '{' || text[i + 1] == '%')) {
+            std::string_view close = text[i + 1] == '{' ? "}}" : "%}";
+            size_t end = text.find(close, i + 2);
+            if (end != std::string_view::npos &&
+                text.substr(i, end - i).find_first_of("\n<>") == std::string_view::npos) {
+                i = end + 1;
+            }
+        }
+    }
+    return text.size();
 }
 
 // The start tag opening at `open` (a "<" and a letter), with its marker

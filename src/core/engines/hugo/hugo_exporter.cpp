@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/engines/layout_main.h"
 #include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
@@ -20,6 +21,34 @@ namespace {
 // Text read back from a generated file, with the platform's line ends undone.
 std::string read_generated_text(const fs::path& path) {
     return text::replace_all(fs_utils::read_utf8_file(path), "\r\n", "\n");
+}
+
+// A baseof.html that holds the template's main element renders every page
+// layout inside it: their own main elements (the skeleton's, the fallbacks',
+// a kept page wrapper) are written as divs, so that a built page holds one.
+void keep_one_main(const fs::path& layouts) {
+    std::error_code ec;
+    fs::path baseof = layouts / "baseof.html";
+    if (!fs::is_regular_file(baseof, ec) || main_start_tags(read_generated_text(baseof)) == 0) {
+        return;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(layouts, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".html" && it->path() != baseof &&
+            it->path().parent_path().filename() != "_partials") {
+            files.push_back(it->path());
+        }
+    }
+    for (const fs::path& file : files) {
+        std::string text = read_generated_text(file);
+        if (text::contains(text, "define \"main\"")) {
+            std::string one = main_as_div(text);
+            if (one != text) {
+                fs_utils::write_text_file(file, one, fs_utils::LineEnds::Native);
+            }
+        }
+    }
 }
 
 bool has_name(const std::vector<std::string>& names, std::string_view name) {
@@ -120,6 +149,7 @@ void HugoExporter::ensure_fallbacks() {
             write_template(file, std::string(content));
         }
     }
+    keep_one_main(layouts_dir_);
 }
 
 void HugoExporter::write_theme_metadata(const std::string& theme_name) {

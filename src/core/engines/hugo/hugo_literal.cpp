@@ -4,23 +4,49 @@
 
 namespace moxal::hugo {
 
+namespace {
+
+// A "{" followed by a comment action that trims the blank before it: Go
+// prints the "{" alone, and the next "{" of the text can no longer open an
+// action with it. The comment prints nothing in any context.
+constexpr std::string_view kBraceBreak = "{ {{- /**/}}";
+
+// Every "{" that a "{" follows written as kBraceBreak.
+std::string break_brace_pairs(std::string_view html) {
+    std::string out;
+    out.reserve(html.size() + 16);
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '{' && i + 1 < html.size() && html[i + 1] == '{') {
+            out += kBraceBreak;
+        } else {
+            out += html[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> escape_literal(const LiteralPiece& piece) {
-    if (!text::contains(piece.html, "{{")) {
+    bool pairs = text::contains(piece.html, "{{");
+    if (piece.place != LiteralPlace::Text) {
+        if (!pairs) {
+            return std::nullopt;
+        }
+        return break_brace_pairs(piece.html);
+    }
+    // Text may be followed by an action the conversion inserts, which a last
+    // "{" would open one brace early.
+    bool last_brace = piece.html.ends_with('{');
+    if (!pairs && !last_brace) {
         return std::nullopt;
     }
-    std::string html(piece.html);
-    switch (piece.place) {
-        case LiteralPlace::Attribute:
-            return text::replace_all(html, "{", "&#123;");
-        case LiteralPlace::RawText:
-            return text::replace_all(
-                html, "{{",
-                piece.element == "style" ? R"({{ "{{" | safeCSS }})" : R"({{ "{{" | safeJS }})");
-        case LiteralPlace::Text:
-        case LiteralPlace::Comment:
-            break;
+    std::string out = text::replace_all(piece.html, "{{", R"({{ "{{" }})");
+    if (out.ends_with('{')) {
+        out.pop_back();
+        out += kBraceBreak;
     }
-    return text::replace_all(html, "{{", R"({{ "{{" }})");
+    return out;
 }
 
 }  // namespace moxal::hugo

@@ -8,12 +8,14 @@
 
 namespace moxal::hugo {
 
-// Each "{{" of the piece turned into an action that prints it: `{{ "{{" }}`
-// in text and comments, marked as safe JavaScript or CSS inside script and
-// style (html/template would quote or filter a plain string there). In an
-// attribute value every "{" becomes "&#123;", which the browser reads back
-// as the same value: html/template would percent-encode an action's output
-// in a URL attribute and quote it in an event handler. nullopt without "{{".
+// Each "{{" of the piece printed as it is. In text and comments by the action
+// `{{ "{{" }}`, and a last "{" of a text is kept from opening an action that
+// follows it. Inside script and style bodies and attribute values an action's
+// output would be escaped for its context (html/template writes "{" as
+// "\u007b" in a JavaScript template literal, "\7b " in a CSS string and
+// percent-encodes URLs), so there each "{" that a "{" follows becomes
+// `{ {{- /**/}}`: the comment prints nothing and trims the blank before it,
+// which leaves the text exactly as written. nullopt when nothing needs it.
 std::optional<std::string> escape_literal(const LiteralPiece& piece);
 
 }  // namespace moxal::hugo

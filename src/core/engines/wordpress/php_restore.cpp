@@ -1,6 +1,7 @@
 #include "core/engines/wordpress/php_restore.h"
 
 #include "core/html/char_refs.h"
+#include "core/util/numbered_tokens.h"
 #include "core/util/text.h"
 
 namespace moxal::wordpress {
@@ -106,36 +107,11 @@ std::string PhpGuard::token_for(std::string block) {
         prefix_ = "__MOXAL_WP_PHP_0_";
     }
     blocks_.push_back(std::move(block));
-    return prefix_ + std::to_string(blocks_.size()) + "__";
+    return numbered_token(prefix_, blocks_.size());
 }
 
 std::string PhpGuard::restore(std::string_view text) const {
-    if (blocks_.empty() || !text::contains(text, prefix_)) {
-        return std::string(text);
-    }
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    for (size_t at = text.find(prefix_); at != std::string_view::npos; at = text.find(prefix_, i)) {
-        size_t digits = at + prefix_.size();
-        size_t end = digits;
-        size_t number = 0;
-        while (end < text.size() && end - digits < 9 && text[end] >= '0' && text[end] <= '9') {
-            number = number * 10 + static_cast<size_t>(text[end] - '0');
-            ++end;
-        }
-        out.append(text.substr(i, at - i));
-        if (end > digits && text.substr(end, 2) == "__" && number >= 1 &&
-            number <= blocks_.size()) {
-            out += blocks_[number - 1];
-            i = end + 2;
-        } else {
-            out.append(text.substr(at, prefix_.size()));
-            i = at + prefix_.size();
-        }
-    }
-    out.append(text.substr(i));
-    return out;
+    return expand_numbered_tokens(text, prefix_, blocks_);
 }
 
 }  // namespace moxal::wordpress

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/engines/layout_main.h"
 #include "core/engines/static_assets/static_folder_copy.h"
 #include "core/engines/static_assets/theme_skeleton.h"
 #include "core/engines/wordpress/wordpress_adapter.h"
@@ -21,6 +22,38 @@ namespace moxal {
 
 namespace fs = std::filesystem;
 using namespace wordpress;
+
+namespace {
+
+// header.php keeps the template's main element open around every page; a
+// template that calls get_header() writes its own main element as a div
+// (fallbacks, the search page and framed landing pages carry one), so that
+// the page holds a single main.
+void keep_one_main(const ThemeFolder& theme) {
+    std::optional<std::string> header = theme.read("header.php");
+    if (!header || !leaves_main_open(*header)) {
+        return;
+    }
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(theme.root(), ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".php" &&
+            entry.path().filename() != "header.php" && entry.path().filename() != "footer.php") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    for (const std::string& name : names) {
+        std::optional<std::string> text = theme.read(name);
+        if (text && text::contains(*text, "get_header(")) {
+            std::string one = main_as_div(*text);
+            if (one != *text) {
+                theme.write(name, one);
+            }
+        }
+    }
+}
+
+}  // namespace
 
 WordPressExporter::WordPressExporter(fs::path theme_root, fs::path templates_root)
     : theme_(std::move(theme_root)), templates_root_(std::move(templates_root)) {}
@@ -183,6 +216,7 @@ bool WordPressExporter::finalize_project(const Manifest& manifest) {
     write_widget_area(theme_, manifest);
     write_page_builder_templates(manifest);
     write_single_dispatch(manifest);
+    keep_one_main(theme_);
     return true;
 }
 

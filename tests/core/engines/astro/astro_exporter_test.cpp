@@ -1,7 +1,9 @@
 #include "core/engines/astro/astro_exporter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/engines/astro/astro_literal.h"
 #include "core/engines/astro/astro_static_assets.h"
 #include "core/project/manifest.h"
 #include "core/util/error.h"
@@ -165,6 +167,24 @@ TEST(AstroExporter, DefaultIncludesMoveChromeIntoTheBaseLayout) {
     EXPECT_EQ(f.read("src/layouts/BaseLayout.astro"),
               "---\n---\n<!doctype html>\n<html lang=\"en\">\n"
               "  <head><meta charset=\"utf-8\" /></head>\n  <body><slot /></body>\n</html>\n");
+}
+
+// The base layout is prepared once: adding the default includes must neither
+// decode the template's references again nor read its quoted braces as code.
+TEST(AstroExporter, DefaultIncludesKeepTheLayoutsTemplateText) {
+    AstroFixture f;
+    f.exporter.write_partial("nav", "<nav></nav>");
+    const std::string open(astro::kLiteralOpen);
+    const std::string close(astro::kLiteralClose);
+    const std::string values = "data-b=\"say &quot;hi&quot; &amp;amp;\" title=\"{x}\"";
+    f.exporter.write_layout(
+        "base", "<html><body data-b=\"" + open + "say &quot;hi&quot; &amp;amp;" + close +
+                    "\" title=\"" + open + "{x}" + close + "\">\n{{ content }}\n</body></html>");
+    EXPECT_THAT(f.read("src/layouts/BaseLayout.astro"), testing::HasSubstr(values));
+    f.exporter.ensure_default_includes({"nav"});
+    std::string layout = f.read("src/layouts/BaseLayout.astro");
+    EXPECT_THAT(layout, testing::HasSubstr("<body " + values + ">\n<Nav />"));
+    EXPECT_THAT(layout, testing::HasSubstr("import Nav from \"../components/Nav.astro\";"));
 }
 
 TEST(AstroExporter, DefaultIncludesWithoutABody) {

@@ -128,6 +128,31 @@ TEST(HugoExporter, FallbacksFillOnlyMissingTemplates) {
               native("{{ define \"main\" }}\n<main>\n  {{ .Content }}\n</main>\n{{ end }}\n"));
 }
 
+// A base layout holding the template's main element renders every page layout
+// inside it: theirs become divs; partials and whole pages stay as they are.
+TEST(HugoExporter, PageLayoutsInsideTheBaseLayoutsMainHoldNoMain) {
+    TempDir dir;
+    fs::path theme = dir.path() / "demo";
+    HugoExporter exporter(theme, repo_templates_root());
+    exporter.write_layout("base",
+                          "<body>\n<main id=\"content\">{{ block \"main\" . }}{{ end }}</main>\n");
+    exporter.write_template("page/search.html",
+                            "{{ define \"main\" }}<MAIN class=\"s\"><p>x</p></MAIN>{{ end }}\n");
+    exporter.write_template("page/launch.html", "<html><body><main>x</main></body></html>\n");
+    exporter.write_partial("nav", "<main-menu></main-menu><main>n</main>\n");
+    exporter.ensure_fallbacks();
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "page" / "search.html"),
+              native("{{ define \"main\" }}<div class=\"s\"><p>x</p></div>{{ end }}\n"));
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "page.html"),
+              native("{{ define \"main\" }}\n<div>\n  {{ .Content }}\n</div>\n{{ end }}\n"));
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "page" / "launch.html"),
+              native("<html><body><main>x</main></body></html>\n"));
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "_partials" / "nav.html"),
+              native("<main-menu></main-menu><main>n</main>\n"));
+    EXPECT_NE(read_file_bytes(theme / "layouts" / "baseof.html").find("<main id="),
+              std::string::npos);
+}
+
 TEST(HugoExporter, DefaultIncludesAreAddedWhereMissing) {
     const std::string nav = "{{ partial \"nav.html\" $ }}";
     const std::string nav_dot = "{{ partial \"nav.html\" . }}";

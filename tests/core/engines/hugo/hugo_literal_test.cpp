@@ -7,7 +7,7 @@
 namespace moxal {
 namespace {
 
-TEST(HugoLiteral, EveryActionOpeningIsPrintedByAnAction) {
+TEST(HugoLiteral, ActionOpeningsArePrintedAsWritten) {
     using P = LiteralPlace;
     struct Case {
         const char* html;
@@ -24,10 +24,16 @@ TEST(HugoLiteral, EveryActionOpeningIsPrintedByAnAction) {
         {"{{{{", P::Text, "pre", R"({{ "{{" }}{{ "{{" }})"},
         {"{{ end }}", P::Text, "title", R"({{ "{{" }} end }})"},
         {" {{ if }} ", P::Comment, "div", R"( {{ "{{" }} if }} )"},
-        {"var t = \"{{x}}\";", P::RawText, "script", R"(var t = "{{ "{{" | safeJS }}x}}";)"},
-        {"a{{b}}", P::RawText, "style", R"(a{{ "{{" | safeCSS }}b}})"},
-        // A value keeps its exact text: a reference the browser reads back.
-        {"{{ .Site }}/x?a={b}", P::Attribute, "a", "&#123;&#123; .Site }}/x?a=&#123;b}"},
+        {"price {", P::Text, "p", "price { {{- /**/}}"},
+        {"{ alone", P::Text, "p", nullptr},
+        // Inside scripts, styles and values an action's output is escaped for
+        // the context ("\u007b" in a template literal, "\7b " in a CSS
+        // string): the braces are kept apart by a comment that prints nothing.
+        {"var t = \"{{x}}\";", P::RawText, "script", R"(var t = "{ {{- /**/}}{x}}";)"},
+        {"`{{{ y }}` + '{'", P::RawText, "script", R"(`{ {{- /**/}}{ {{- /**/}}{ y }}` + '{')"},
+        {"a::before { content: \"{{\" }", P::RawText, "style",
+         R"(a::before { content: "{ {{- /**/}}{" })"},
+        {"{{ .Site }}/x?a={b}", P::Attribute, "a", "{ {{- /**/}}{ .Site }}/x?a={b}"},
         {"{x}", P::Attribute, "a", nullptr},
     };
     HugoAdapter adapter;

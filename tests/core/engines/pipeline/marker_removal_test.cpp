@@ -20,6 +20,10 @@ TEST(MarkerRemoval, OnlyMarkerAttributesOfStartTagsGo) {
          R"(<img src={item.src} alt="x >">)"},
         {R"(<a href="<?php echo esc_url('/x'); ?>" data-moxal-link="x">)",
          R"(<a href="<?php echo esc_url('/x'); ?>">)"},
+        // A literal form quoting its string inside a value of the same quote.
+        {R"(<p style="--a: '{{ "{{" }} s }}'" title='{% raw %}{{ '{x}' }}{% endraw %}' )"
+         R"(data-moxal-bind="x"><i data-moxal-if="a"></i>)",
+         R"(<p style="--a: '{{ "{{" }} s }}'" title='{% raw %}{{ '{x}' }}{% endraw %}'><i></i>)"},
         // Text, escaped samples and script bodies are not markup.
         {R"(<p>data-moxal-bind="x" &lt;p data-moxal-bind="x"&gt;</p>)",
          R"(<p>data-moxal-bind="x" &lt;p data-moxal-bind="x"&gt;</p>)"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engines/layout_main.h"
 #include "core/engines/wordpress/wp_theme_text.h"
 #include "core/project/manifest.h"
 #include "core/util/error.h"
@@ -283,6 +284,34 @@ TEST_F(WordPressExporterTest, PageBuilderTemplatesOnlyWhenAsked) {
         EXPECT_EQ(has("template-pagebuilder.php"), c.written);
     }
     EXPECT_EQ(read_file_bytes(theme() / "template-pagebuilder.php"), wordpress::kPageBuilderFramed);
+}
+
+// header.php leaves the template's main open: the templates it frames write
+// theirs as a div, so that a built page holds one main.
+TEST_F(WordPressExporterTest, PagesInsideTheHeadersMainHoldNoMainOfTheirOwn) {
+    write_file_bytes(theme() / "header.php", "<body>\n<MAIN id=\"content\">\n");
+    write_file_bytes(theme() / "footer.php", "</main>\n</body>\n");
+    write_file_bytes(theme() / "search.php",
+                     "<?php get_header(); ?>\n<main class=\"search\"><p>x</p></main >\n"
+                     "<?php get_footer(); ?>\n");
+    const std::string copied = "<html><body><main>x</main></body></html>\n";
+    write_file_bytes(theme() / "template-launch.php", copied);
+    exporter_.ensure_fallbacks();
+    exporter_.finalize_project(manifest(R"({"engine": "wp"})"));
+    EXPECT_EQ(read("search.php"),
+              "<?php get_header(); ?>\n<div class=\"search\"><p>x</p></div>\n"
+              "<?php get_footer(); ?>\n");
+    for (const char* page : {"index.php", "page.php", "single.php"}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(read(page).find("<main"), std::string::npos);
+        EXPECT_NE(read(page).find("<div>"), std::string::npos);
+    }
+    EXPECT_EQ(read("template-launch.php"), copied);  // no header of the theme
+    EXPECT_NE(read("header.php").find("<MAIN id=\"content\">"), std::string::npos);
+
+    EXPECT_FALSE(leaves_main_open("<main class=\"a\">x</main>"));
+    EXPECT_FALSE(leaves_main_open("<main-menu>"));
+    EXPECT_TRUE(leaves_main_open("<header></header>\n<main\n  id=\"c\">"));
 }
 
 TEST_F(WordPressExporterTest, GlobalSingleDispatchReplacesTheFallbackCopy) {
