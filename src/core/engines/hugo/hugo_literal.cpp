@@ -29,7 +29,7 @@ std::string break_brace_pairs(std::string_view html) {
 
 std::optional<std::string> escape_literal(const LiteralPiece& piece) {
     bool pairs = text::contains(piece.html, "{{");
-    if (piece.place != LiteralPlace::Text) {
+    if (piece.place == LiteralPlace::RawText || piece.place == LiteralPlace::Attribute) {
         if (!pairs) {
             return std::nullopt;
         }
@@ -37,12 +37,12 @@ std::optional<std::string> escape_literal(const LiteralPiece& piece) {
     }
     // Text may be followed by an action the conversion inserts, which a last
     // "{" would open one brace early.
-    bool last_brace = piece.html.ends_with('{');
+    bool last_brace = piece.place == LiteralPlace::Text && piece.html.ends_with('{');
     if (!pairs && !last_brace) {
         return std::nullopt;
     }
     std::string out = text::replace_all(piece.html, "{{", R"({{ "{{" }})");
-    if (out.ends_with('{')) {
+    if (last_brace && out.ends_with('{')) {
         out.pop_back();
         out += kBraceBreak;
     }

@@ -25,6 +25,8 @@ TEST(HugoLiteral, ActionOpeningsArePrintedAsWritten) {
         {"{{ end }}", P::Text, "title", R"({{ "{{" }} end }})"},
         {" {{ if }} ", P::Comment, "div", R"( {{ "{{" }} if }} )"},
         {"price {", P::Text, "p", "price { {{- /**/}}"},
+        {"{{{", P::Text, "p", R"({{ "{{" }}{ {{- /**/}})"},
+        {"a {", P::Comment, "div", nullptr},
         {"{ alone", P::Text, "p", nullptr},
         // Inside scripts, styles and values an action's output is escaped for
         // the context ("\u007b" in a template literal, "\7b " in a CSS
