@@ -5,13 +5,13 @@
  */
 get_header();
 ?>
-<main>
+<div>
   <?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>
     <article <?php post_class(); ?>>
       <h2><a href="<?php echo esc_url(get_permalink()); ?>"><?php echo esc_html(get_the_title()); ?></a></h2>
       <?php echo apply_filters('the_content', get_the_content()); ?>
     </article>
   <?php endwhile; endif; ?>
-</main>
+</div>
 <?php get_sidebar(); ?>
 <?php get_footer(); ?>

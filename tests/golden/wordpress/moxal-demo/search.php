@@ -1,5 +1,5 @@
 <?php get_header(); ?>
-<main class="container search">
+<div class="container search">
     <h1 class="page__title">Search the journal</h1>
     <form class="search__form" role="search" action="search.html">
       <input type="search" name="q" placeholder="Type, colour, rhythm..." aria-label="Search"/>
@@ -10,6 +10,6 @@
 <li><a href="<?php echo esc_url(get_permalink()); ?>"><span><?php echo esc_html(get_the_title()); ?></span></a></li>
 <?php endwhile; endif; ?><?php wp_reset_postdata(); ?>
 </ol>
-  </main>
+  </div>
 <?php get_sidebar(); ?>
 <?php get_footer(); ?>
