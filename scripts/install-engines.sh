@@ -121,11 +121,28 @@ jekyll_version() {
     jekyll --version 2>/dev/null | sed -n 's/^jekyll \([0-9][0-9.]*\).*/\1/p' | head -n 1
 }
 
+# jekyll-paginate, the pagination plugin that GitHub Pages carries, pages the
+# paginated post lists of the generated themes; the system's own suite has it.
+install_jekyll_paginate() {
+    if dpkg -s ruby-jekyll-paginate >/dev/null 2>&1; then
+        return 0
+    fi
+    log "installing jekyll-paginate"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+        ruby-jekyll-paginate || {
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+            ruby-jekyll-paginate
+    }
+}
+
 install_jekyll() {
     local have
     have="$(jekyll_version)"
     if [ -n "$have" ] && version_at_least "$have" "$JEKYLL_MIN"; then
         log "jekyll $have is present"
+        install_jekyll_paginate
         return 0
     fi
     log "installing jekyll >= $JEKYLL_MIN (found: ${have:-none})"
@@ -135,6 +152,7 @@ install_jekyll() {
         die "jekyll ${have:-is missing} after installing; need >= $JEKYLL_MIN"
     fi
     log "jekyll $have installed"
+    install_jekyll_paginate
 }
 
 # --- Eleventy --------------------------------------------------------------

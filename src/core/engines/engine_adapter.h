@@ -62,6 +62,15 @@ enum class SearchForm {
                      // own helpers, block markers removed
 };
 
+// Which entries a loop walks; every scope runs newest first by date.
+enum class LoopScope {
+    teaser,     // the newest `count` entries: home and landing pages, related
+                // posts, a list page's side lists
+    full_list,  // every entry: the loop over a section on its own list page
+    paginated,  // one page of the engine's own pagination, `count` entries a
+                // page: the section's loop on a list page with page links
+};
+
 class EngineAdapter {
   public:
     virtual ~EngineAdapter() = default;
@@ -73,8 +82,10 @@ class EngineAdapter {
     // outside a loop and "item" inside one.
     virtual std::string expr_for_bind(const std::string& key,
                                       const std::optional<std::string>& loop_var) = 0;
+    // `count` is the number of sample items the template shows.
     virtual TextPair loop_open_close(const std::string& section, int count,
-                                     const std::optional<std::string>& loop_var) = 0;
+                                     const std::optional<std::string>& loop_var,
+                                     LoopScope scope = LoopScope::teaser) = 0;
     virtual std::string include_partial(const std::string& name) = 0;
     // `path` names a file the theme holds as a static asset: the path that
     // static_asset_path gives (by default the static folder's name, "/" and
@@ -143,6 +154,13 @@ class EngineAdapter {
     }
     // Returns false when the adapter has no paginated sections.
     virtual bool begin_paginated_section(const std::string& /*section*/) { return false; }
+    // Expression for a field bound outside loops on a section's list page,
+    // where no single entry is in view (a title shows the section's title);
+    // absent: expr_for_bind.
+    virtual std::optional<std::string> list_page_expr_for_bind(const std::string& /*key*/,
+                                                               const SectionEntry& /*entry*/) {
+        return std::nullopt;
+    }
 
     // --- Optional: where pages go and how they are converted ---------------
     // Where a section's list page goes; absent: the template

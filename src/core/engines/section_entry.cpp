@@ -1,5 +1,6 @@
 #include "core/engines/section_entry.h"
 
+#include "core/engine_keys.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -18,6 +19,19 @@ bool SectionEntry::flag(std::string_view key) const {
     }
     auto it = entry->find(key);
     return it != entry->end() && json_truthy(*it);
+}
+
+std::string SectionEntry::title() const {
+    std::string title = text(std::string_view("name"));
+    if (title.empty()) {
+        title = section;
+    }
+    for (char& c : title) {
+        if (c == '-' || c == '_') {
+            c = ' ';
+        }
+    }
+    return title_case(title);
 }
 
 }  // namespace moxal

@@ -22,6 +22,9 @@ struct SectionEntry {
     std::string text(std::string_view key) const;
     // A key holding a JSON true value (false when absent).
     bool flag(std::string_view key) const;
+    // The section's display title: the entry's "name", else the section name,
+    // with "-" and "_" read as spaces, in title case.
+    std::string title() const;
 };
 
 // Where a converted page goes. Templates and layouts are wrapped by the

@@ -54,6 +54,14 @@ class ThemeExporter {
         return false;
     }
     virtual bool finalize_project(const Manifest& /*manifest*/) { return false; }
+    // The list page of `section` pages through the loop over `collection`,
+    // `page_size` entries a page (the template's number of sample items): the
+    // theme's settings follow. Returns false when the exporter keeps no such
+    // setting.
+    virtual bool record_paginated_list(const std::string& /*section*/,
+                                       const std::string& /*collection*/, int /*page_size*/) {
+        return false;
+    }
     // True when set_template_partial_override takes overrides: only then are
     // data-moxal-partial-override elements taken out of the pages.
     virtual bool takes_partial_overrides() const { return false; }

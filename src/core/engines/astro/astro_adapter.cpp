@@ -75,14 +75,17 @@ std::optional<std::string> AstroAdapter::format_bind_expr(const std::string& exp
     return "{" + expr + "}";
 }
 
+// The entries come newest first (published_entries_call); a teaser shows the
+// first `count`, the section's own list all of them or its page of them.
 TextPair AstroAdapter::loop_open_close(const std::string& section, int count,
-                                       const std::optional<std::string>& loop_var) {
+                                       const std::optional<std::string>& loop_var,
+                                       LoopScope scope) {
     std::string name = text::trim(section);
     if (name.empty()) {
         name = "items";
     }
     const std::string v = loop_variable(loop_var);
-    if (_paginated_collection && name == *_paginated_collection) {
+    if (scope == LoopScope::paginated && _paginated_collection) {
         _pagination_page_size = std::max(1, count);
         return {"{Astro.props.page.data.map((" + v + ") => (", "))}"};
     }
@@ -90,9 +93,13 @@ TextPair AstroAdapter::loop_open_close(const std::string& section, int count,
         _loop_collections.end()) {
         _loop_collections.push_back(name);
     }
-    return {"{" + astro::collection_variable(name) + ".slice(0, " + std::to_string(count) +
-                ").map((" + v + ") => (",
-            "))}"};
+    const std::string entries = astro::collection_variable(name);
+    if (scope == LoopScope::teaser) {
+        return {"{" + entries + ".slice(0, " + std::to_string(std::max(1, count)) + ").map((" + v +
+                    ") => (",
+                "))}"};
+    }
+    return {"{" + entries + ".map((" + v + ") => (", "))}"};
 }
 
 std::optional<TextPair> AstroAdapter::condition_open_close(const std::string& condition) {
@@ -219,6 +226,16 @@ std::optional<std::string> AstroAdapter::postprocess_output(const std::string& t
 
 std::optional<std::string> AstroAdapter::escape_literal(const LiteralPiece& piece) {
     return astro::escape_literal(piece);
+}
+
+// A list page's props hold its page of entries, not a title: the section's
+// title stands in.
+std::optional<std::string> AstroAdapter::list_page_expr_for_bind(const std::string& key,
+                                                                 const SectionEntry& entry) {
+    if (text::to_lower(text::trim(key)) != "title") {
+        return std::nullopt;
+    }
+    return "Astro.props.title ?? " + Json(entry.title()).dump();
 }
 
 }  // namespace moxal

@@ -4,9 +4,20 @@
 
 namespace moxal::astro {
 
+namespace {
+
+// Compares two entries newest first by their date (date, pubDate or
+// publishDate); entries without one come last, in the collection's order.
+constexpr std::string_view kNewestFirst =
+    "(a, b) => new Date(b.data.date ?? b.data.pubDate ?? b.data.publishDate ?? 0).valueOf() - "
+    "new Date(a.data.date ?? a.data.pubDate ?? a.data.publishDate ?? 0).valueOf()";
+
+}  // namespace
+
 std::string published_entries_call(std::string_view collection) {
-    return "await getCollection(\"" + std::string(collection) +
-           "\", (entry) => !entry.data.draft && entry.data.status !== \"draft\")";
+    return "(await getCollection(\"" + std::string(collection) +
+           "\", (entry) => !entry.data.draft && entry.data.status !== \"draft\")).sort(" +
+           std::string(kNewestFirst) + ")";
 }
 
 std::string collection_declaration(std::string_view variable, std::string_view collection) {

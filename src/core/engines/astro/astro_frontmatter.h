@@ -17,7 +17,7 @@ inline constexpr std::string_view kTaxonomyValueLine =
     "const taxonomyValue = (data) => data?.category ?? data?.categories?.[0] ?? "
     "data?.tags?.[0] ?? \"\";";
 
-// Reads the published entries of a collection into a variable.
+// Reads the published entries of a collection into a variable, newest first.
 std::string collection_declaration(std::string_view variable, std::string_view collection);
 // The same read as an expression (without "const V = ").
 std::string published_entries_call(std::string_view collection);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/engines/page_links/page_links.h"
 #include "core/html/node.h"
 #include "core/util/json_io.h"
 #include "core/util/regex.h"
@@ -141,6 +142,33 @@ std::string pagination_markup(const PaginationParts& parts) {
     return text::join(lines, "\n");
 }
 
+std::string list_pagination_markup(const std::string& partial_html) {
+    const std::string page = "Astro.props.page";
+    const std::string base_path = R"(Astro.url.pathname.replace(/\/\d+\/?$/, "/"))";
+    page_links::Syntax syntax;
+    syntax.many_pages_open = "{" + page + " && " + page + ".lastPage > 1 && (";
+    syntax.end_if = ")}";
+    syntax.else_ = ") : (";
+    syntax.has_previous_open = "{" + page + ".url.prev ? (";
+    syntax.has_next_open = "{" + page + ".url.next ? (";
+    syntax.each_page = "{Array.from({ length: " + page +
+                       ".lastPage }, (_, index) => index + 1).map((pageNumber) => (";
+    syntax.end_each = "))}";
+    syntax.page_number = "{pageNumber}";
+    syntax.previous_href = [page] { return " href={" + page + ".url.prev}"; };
+    syntax.next_href = [page] { return " href={" + page + ".url.next}"; };
+    syntax.page_href = [base_path] {
+        return " href={pageNumber === 1 ? " + base_path + " : `${" + base_path +
+               "}${pageNumber}/`}";
+    };
+    syntax.page_class = [page](const std::string& base, const std::string& current) {
+        return " class:list={[" + Json(base).dump() + ", pageNumber === " + page +
+               ".currentPage && " + Json(current).dump() + "]}";
+    };
+    std::string markup = page_links::render(page_links::read_shape(partial_html), syntax);
+    return std::string(text::trim_view(markup));
+}
+
 std::string replace_pagination_marker(const std::string& text, const std::string& partial_html) {
     if (!text::contains(text::to_lower(text), "astropagination")) {
         return text;
@@ -148,7 +176,12 @@ std::string replace_pagination_marker(const std::string& text, const std::string
     static const Regex self_closing(R"(<AstroPagination\s*/>)", Regex::IgnoreCase);
     static const Regex empty_pair(R"(<AstroPagination\s*>\s*</AstroPagination\s*>)",
                                   Regex::IgnoreCase);
-    const std::string markup = pagination_markup(pagination_parts(partial_html));
+    // A partial that lists its links keeps its list; links that stand in the
+    // wrapper are laid out as they stand.
+    auto doc = html::Document::parse(partial_html);
+    const bool listed = doc->root()->find_first_tag("li") != nullptr;
+    const std::string markup = listed ? list_pagination_markup(partial_html)
+                                      : pagination_markup(pagination_parts(partial_html));
     auto to_markup = [&markup](const RegexMatch&) { return markup; };
     return empty_pair.replace(self_closing.replace(text, to_markup), to_markup);
 }

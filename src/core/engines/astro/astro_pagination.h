@@ -23,6 +23,9 @@ PaginationParts pagination_parts(const std::string& partial_html);
 // The markup that replaces the marker (17 lines, no final line end).
 std::string pagination_markup(const PaginationParts& parts);
 
+// The markup of a partial whose links stand in a list (ul > li), list kept.
+std::string list_pagination_markup(const std::string& partial_html);
+
 // Every <AstroPagination /> (or empty <AstroPagination></AstroPagination>) of
 // the text replaced by the markup made from `partial_html`.
 std::string replace_pagination_marker(const std::string& text, const std::string& partial_html);

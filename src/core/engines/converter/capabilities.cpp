@@ -57,6 +57,17 @@ std::optional<std::string> MoxalConverter::_raw_bind_replacement(const std::stri
     return raw;
 }
 
+std::string MoxalConverter::_bind_expr(const std::string& key,
+                                       const std::optional<std::string>& loop_var) {
+    if (!loop_var && list_page_) {
+        if (std::optional<std::string> expr =
+                adapter_.list_page_expr_for_bind(key, *list_page_->folder)) {
+            return *expr;
+        }
+    }
+    return adapter_.expr_for_bind(key, loop_var);
+}
+
 bool MoxalConverter::_bind_holds_html(const std::string& key) {
     return adapter_.bind_holds_html(key).value_or(false);
 }
@@ -104,6 +115,13 @@ std::string MoxalConverter::_section_list_text(std::string text, const SectionEn
         return *completed;
     }
     return text;
+}
+
+void MoxalConverter::_record_paginated_list(const std::string& collection, int page_size) {
+    if (list_page_) {
+        // absent: nothing to record
+        exporter_.record_paginated_list(list_page_->folder->section, collection, page_size);
+    }
 }
 
 void MoxalConverter::_hand_over_asset_renames() {

@@ -3,6 +3,8 @@
 #include "core/engines/converter/tree_helpers.h"
 #include "core/html/walk.h"
 
+#include <algorithm>
+
 namespace moxal {
 
 using namespace converter_detail;
@@ -53,6 +55,7 @@ std::string MoxalConverter::_apply_loops(const std::string& html) {
             return html::Walk::Into;
         }
         int count = static_cast<int>(children.size());
+        LoopScope scope = _loop_scope(trimmed_attr(loop, loop_attr));
         Node* copy = item->clone();
         copy->remove_attr(item_attr);
         // The copy sits in a holder while it is bound, so that a bind which
@@ -60,7 +63,10 @@ std::string MoxalConverter::_apply_loops(const std::string& html) {
         Node* holder = doc->create_element("moxal-loop-item");
         holder->append_child(copy);
         _apply_binds_in_node(*copy, "item");
-        auto [opening, closing] = adapter_.loop_open_close(collection, count, "item");
+        auto [opening, closing] = adapter_.loop_open_close(collection, count, "item", scope);
+        if (scope == LoopScope::paginated) {
+            _record_paginated_list(collection, count);  // the list page's own loop
+        }
 
         loop.remove_attr(loop_attr);
         loop.clear_children();
@@ -74,6 +80,32 @@ std::string MoxalConverter::_apply_loops(const std::string& html) {
         return html::Walk::Over;
     });
     return doc->html();
+}
+
+LoopScope MoxalConverter::_loop_scope(const std::string& collection) {
+    if (!list_page_ || list_page_->loop_taken || collection != list_page_->collection) {
+        return LoopScope::teaser;
+    }
+    list_page_->loop_taken = true;
+    return list_page_->paginated ? LoopScope::paginated : LoopScope::full_list;
+}
+
+std::string MoxalConverter::_list_loop_collection(const std::string& html,
+                                                  const std::string& preferred) const {
+    auto doc = parse(html);
+    std::vector<std::string> names;
+    html::walk_elements(*doc->root(), [&](Node& element) {
+        std::string name = trimmed_attr(element, loop_attr);
+        if (name.empty()) {
+            return html::Walk::Into;
+        }
+        names.push_back(name);
+        return html::Walk::Over;  // a loop inside an item is never expanded
+    });
+    if (names.empty() || std::find(names.begin(), names.end(), preferred) != names.end()) {
+        return preferred;
+    }
+    return names.front();
 }
 
 std::string MoxalConverter::_apply_binds_in_html(const std::string& html) {
@@ -109,7 +141,7 @@ void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::s
             element.replace_with_text(_raw_html_replacement_token(std::move(*raw)));
             return html::Walk::Over;
         }
-        std::string expr = adapter_.expr_for_bind(key, loop_var);
+        std::string expr = _bind_expr(key, loop_var);
         element.remove_attr(bind_attr);
         if (std::optional<std::string> target = _bind_source_attr_for_node(element)) {
             element.set_attr(*target, _format_bind_expr(expr, true));

@@ -161,6 +161,14 @@ class MoxalConverter {
     std::string _retarget_loop_name(const std::string& html, std::string_view old_name,
                                     std::string_view new_name) const;
     std::string _raw_html_replacement_token(std::string replacement);
+    // What a loop over `collection` walks on the page being converted: the
+    // section's own loop on its list page lists every entry (or one page of
+    // them), any other loop is a teaser.
+    LoopScope _loop_scope(const std::string& collection);
+    // The loop of a list page that walks the section: the first loop named
+    // `preferred`, else the page's first loop (a section folder may loop
+    // under another name), else `preferred`.
+    std::string _list_loop_collection(const std::string& html, const std::string& preferred) const;
 
     // --- Page links and asset URLs ------------------------------------------
     std::string _rewrite_moxal_links(const std::string& html);
@@ -238,7 +246,12 @@ class MoxalConverter {
     bool _base_layout_frames_pages() const;
     std::vector<std::string> _late_includes() const;
     bool _bind_holds_html(const std::string& key);
+    // expr_for_bind, or outside loops on a section list page the adapter's
+    // list_page_expr_for_bind when it gives one.
+    std::string _bind_expr(const std::string& key, const std::optional<std::string>& loop_var);
     void _hand_over_asset_renames();
+    // The exporter hears of the list page that pages through `collection`.
+    void _record_paginated_list(const std::string& collection, int page_size);
 
     // --- Writes: every output name is checked to stay inside the theme ------
     void _write_template(const std::string& path, const std::string& content, bool raw = false);
@@ -291,6 +304,19 @@ class MoxalConverter {
     std::string source_page_dir_;              // "" for the source root
     const std::string* verbatim_out_path_ = nullptr;
     std::unordered_map<std::string, std::string> source_cache_;  // prepared pages by path
+
+    // The section list page being converted: its section, the loop that lists
+    // the section's entries, and whether the page shows page links.
+    struct ListPage {
+        const SectionEntry* folder = nullptr;
+        std::string collection;
+        bool paginated = false;
+        bool loop_taken = false;  // the first such loop lists; later ones are teasers
+    };
+    std::optional<ListPage> list_page_;
+    // Runs the body pipeline of a section list page with list_page_ set.
+    std::string _list_page_pipeline(const std::string& main, const SectionEntry& folder,
+                                    const std::string& preferred_loop, bool paginated);
 };
 
 }  // namespace moxal

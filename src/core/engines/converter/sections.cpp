@@ -45,7 +45,8 @@ void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::p
                                      Regex::IgnoreCase);
     std::string html = _read_source_html(path);
     std::vector<OutputTarget> targets = _section_list_targets(folder);
-    if (pagination_re.search(html)) {
+    const bool paginated = pagination_re.search(html);
+    if (paginated) {
         _use_paginated_list(folder.section, targets);
     }
     if (!targets.empty()) {
@@ -53,14 +54,27 @@ void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::p
     }
 
     std::string main = _section_main(html, partials);
-    if (std::optional<std::string> loop_name = adapter_.section_list_loop_name(folder)) {
-        main = _retarget_loop_name(main, folder.section, *loop_name);
+    std::string loop_name = folder.section;
+    if (std::optional<std::string> retargeted = adapter_.section_list_loop_name(folder)) {
+        main = _retarget_loop_name(main, folder.section, *retargeted);
+        loop_name = *retargeted;
     }
-    main = _body_pipeline(main, true);
+    main = _list_page_pipeline(main, folder, loop_name, paginated);
     for (const OutputTarget& target : targets) {
         _write_page(target, main,
                     [&](std::string text) { return _section_list_text(std::move(text), folder); });
     }
+}
+
+std::string MoxalConverter::_list_page_pipeline(const std::string& main, const SectionEntry& folder,
+                                                const std::string& preferred_loop, bool paginated) {
+    list_page_ =
+        ListPage{&folder, _list_loop_collection(main, text::trim(preferred_loop)), paginated};
+    struct Reset {
+        std::optional<ListPage>& page;
+        ~Reset() { page.reset(); }
+    } reset{list_page_};
+    return _body_pipeline(main, true);
 }
 
 void MoxalConverter::_write_section_single(const SectionEntry& folder, const fs::path& path,
@@ -150,11 +164,13 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
     if (!path) {
         return;
     }
-    std::string main = _body_pipeline(_section_main(_read_source_html(*path), partials), true);
+    const SectionEntry list_folder{section, &entry};
+    std::string main = _list_page_pipeline(_section_main(_read_source_html(*path), partials),
+                                           list_folder, section, false);
     std::string folder = fs::path(adapter_.out_home_template()).parent_path().generic_string();
     std::string out_path =
         folder.empty() || folder == "." ? "post_index.html" : folder + "/post_index.html";
-    std::string text = _section_list_text(adapter_.wrap_main(main), {section, &entry});
+    std::string text = _section_list_text(adapter_.wrap_main(main), list_folder);
     _write_template(out_path, _postprocess(text));
 }
 

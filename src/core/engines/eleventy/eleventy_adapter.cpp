@@ -1,5 +1,6 @@
 #include "core/engines/eleventy/eleventy_adapter.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -65,14 +66,26 @@ std::string EleventyAdapter::expr_for_bind(const std::string& key,
     return var.empty() ? lower : var + ".data." + lower;
 }
 
+// Eleventy's collections run oldest first: every loop walks them reversed. A
+// paginated list walks its page of the pagination that wrap_main declares
+// in the layout's front matter.
 TextPair EleventyAdapter::loop_open_close(const std::string& section, int count,
-                                          const std::optional<std::string>& loop_var) {
+                                          const std::optional<std::string>& loop_var,
+                                          LoopScope scope) {
     std::string var = loop_variable(loop_var);
     if (var.empty()) {
         var = "item";
     }
-    return {"{% for " + var + " in collections." + eleventy_collection_name(section) +
-                " limit: " + std::to_string(count) + " %}",
+    const std::string collection = "collections." + eleventy_collection_name(section);
+    if (scope == LoopScope::paginated) {
+        pagination_ = Pagination{collection, std::max(count, 1)};
+        return {"{% for " + var + " in pagination.items %}", "{% endfor %}"};
+    }
+    const std::string newest = var + "_newest";
+    const std::string limit =
+        scope == LoopScope::teaser ? " limit: " + std::to_string(std::max(count, 1)) : "";
+    return {"{% assign " + newest + " = " + collection + " | reverse %}{% for " + var + " in " +
+                newest + limit + " %}",
             "{% endfor %}"};
 }
 
@@ -111,9 +124,18 @@ std::string EleventyAdapter::out_landing_template(const std::string& slug) {
     return layouts_dir_ + "/" + slug + ".liquid";
 }
 
+// A paginated list pages through its collection in the layout's front
+// matter, which Eleventy applies to the page that uses the layout; the page
+// is written even while the collection is empty.
 std::string EleventyAdapter::wrap_main(const std::string& main_html) {
-    return std::string(kEleventyBaseFrontMatter) +
-           liquid::liquid_content_placeholders(text::trim(main_html)) + "\n";
+    std::string front(kEleventyBaseFrontMatter);
+    if (pagination_) {
+        front = "---\nlayout: base.liquid\npagination:\n  data: " + pagination_->collection +
+                "\n  size: " + std::to_string(pagination_->size) +
+                "\n  reverse: true\n  generatePageOnEmptyData: true\n---\n";
+        pagination_.reset();
+    }
+    return front + liquid::liquid_content_placeholders(text::trim(main_html)) + "\n";
 }
 
 std::string eleventy_collection_name(const std::string& section) {
@@ -137,6 +159,17 @@ std::optional<std::string> EleventyAdapter::escape_literal(const LiteralPiece& p
 std::optional<std::string> EleventyAdapter::format_bind_expr(const std::string& expr,
                                                              bool /*in_attr*/) {
     return "{{ " + expr + " | escape }}";
+}
+
+// A list page without a title of its own shows the section's.
+std::optional<std::string> EleventyAdapter::list_page_expr_for_bind(const std::string& key,
+                                                                    const SectionEntry& entry) {
+    if (text::to_lower(text::trim(key)) != "title") {
+        return std::nullopt;
+    }
+    std::string title = entry.title();
+    std::erase(title, '"');  // a Liquid string cannot hold its own quote
+    return "title | default: \"" + title + "\"";
 }
 
 }  // namespace moxal

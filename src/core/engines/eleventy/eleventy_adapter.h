@@ -4,6 +4,8 @@
 // layout under the configured layouts folder.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/engines/engine_adapter.h"
@@ -18,8 +20,11 @@ class EleventyAdapter : public EngineAdapter {
     std::string expr_for_bind(const std::string& key,
                               const std::optional<std::string>& loop_var) override;
     TextPair loop_open_close(const std::string& section, int count,
-                             const std::optional<std::string>& loop_var) override;
+                             const std::optional<std::string>& loop_var,
+                             LoopScope scope = LoopScope::teaser) override;
     std::string include_partial(const std::string& name) override;
+    std::optional<std::string> list_page_expr_for_bind(const std::string& key,
+                                                       const SectionEntry& entry) override;
     std::string asset_url_expr(const std::string& path) override;
     // Static folders are copied into the theme's one "assets" folder.
     std::optional<std::string> static_asset_path(const std::string& folder,
@@ -42,6 +47,12 @@ class EleventyAdapter : public EngineAdapter {
 
   private:
     std::string layouts_dir_;
+    // The pagination of the list page being converted, set by its loop.
+    struct Pagination {
+        std::string collection;
+        int size = 1;
+    };
+    std::optional<Pagination> pagination_;
 };
 
 // The front matter of every Eleventy layout the theme writes, the base

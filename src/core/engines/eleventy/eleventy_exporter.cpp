@@ -3,11 +3,13 @@
 #include <system_error>
 
 #include "core/engines/eleventy/eleventy_adapter.h"
+#include "core/engines/eleventy/eleventy_page_links.h"
 #include "core/engines/eleventy/eleventy_theme_files.h"
 #include "core/engines/liquid/liquid_theme_text.h"
 #include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
+#include "core/util/text.h"
 
 namespace moxal {
 
@@ -87,9 +89,12 @@ void EleventyExporter::copy_static_folder(const fs::path& source) {
     static_copier_.copy_static_folder(source);
 }
 
+// The template's pagination partial becomes page links over `pagination`.
 void EleventyExporter::write_partial(const std::string& name, const std::string& content) {
+    const std::string text =
+        text::to_lower(text::trim(name)) == "pagination" ? eleventy_page_links(content) : content;
     fs_utils::write_text_file(
-        fs_utils::contained_path(theme_root_, folders_.includes + "/" + name + ".liquid"), content,
+        fs_utils::contained_path(theme_root_, folders_.includes + "/" + name + ".liquid"), text,
         fs_utils::LineEnds::Native);
 }
 

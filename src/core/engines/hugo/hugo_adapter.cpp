@@ -1,5 +1,6 @@
 #include "core/engines/hugo/hugo_adapter.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -46,11 +47,24 @@ std::string HugoAdapter::expr_for_bind(const std::string& key,
     return "index .Params \"" + trimmed + "\"";
 }
 
+// The section's regular pages, newest first.
 TextPair HugoAdapter::loop_open_close(const std::string& section, int count,
-                                      const std::optional<std::string>& /*loop_var*/) {
-    return {"{{ range first " + std::to_string(count) + " (where site.RegularPages \"Section\" \"" +
-                section + "\") }}",
-            "{{ end }}"};
+                                      const std::optional<std::string>& /*loop_var*/,
+                                      LoopScope scope) {
+    const std::string pages =
+        "(where site.RegularPages \"Section\" \"" + section + "\").ByDate.Reverse";
+    const std::string n = std::to_string(std::max(count, 1));
+    switch (scope) {
+        case LoopScope::full_list:
+            return {"{{ range " + pages + " }}", "{{ end }}"};
+        case LoopScope::paginated:
+            // The first .Paginate of a page fixes its pager: the pagination
+            // partial reads the same one through .Paginator.
+            return {"{{ range (.Paginate " + pages + " " + n + ").Pages }}", "{{ end }}"};
+        case LoopScope::teaser:
+            break;
+    }
+    return {"{{ range first " + n + " " + pages + " }}", "{{ end }}"};
 }
 
 std::string HugoAdapter::include_partial(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/engines/hugo/hugo_page_links.h"
 #include "core/engines/layout_main.h"
 #include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
@@ -104,8 +105,11 @@ void HugoExporter::copy_static_folder(const fs::path& source) {
     static_copier_.copy_static_folder(source);
 }
 
+// The template's pagination partial becomes page links over the page's pager.
 void HugoExporter::write_partial(const std::string& name, const std::string& content) {
-    fs_utils::write_text_file(contained_path(partials_dir_, name + ".html"), content,
+    const std::string text =
+        text::to_lower(text::trim(name)) == "pagination" ? hugo_page_links(content) : content;
+    fs_utils::write_text_file(contained_path(partials_dir_, name + ".html"), text,
                               fs_utils::LineEnds::Native);
 }
 

@@ -1,5 +1,6 @@
 #include "core/engines/jekyll/jekyll_adapter.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -48,11 +49,23 @@ std::string JekyllAdapter::expr_for_bind(const std::string& key,
 
 // Posts loop over `site.posts`; any other name is tried as a collection first
 // and as a category of posts when no such collection has entries.
+// site.posts and the category lists are newest first already; a
+// collection's documents are sorted by date here. A paginated list walks the
+// paginator's posts where Jekyll paginates the page, else every post.
 TextPair JekyllAdapter::loop_open_close(const std::string& section, int count,
-                                        const std::optional<std::string>& /*loop_var*/) {
-    std::string limit = " limit: " + std::to_string(count) + " %}";
+                                        const std::optional<std::string>& /*loop_var*/,
+                                        LoopScope scope) {
+    const std::string limit =
+        scope == LoopScope::teaser ? " limit: " + std::to_string(std::max(count, 1)) : "";
     if (section == "_posts" || section == "posts") {
-        return {"{% for page in site.posts" + limit, "{% endfor %}"};
+        if (scope == LoopScope::paginated) {
+            return {
+                "{% if paginator.posts %}{% assign items = paginator.posts %}"
+                "{% else %}{% assign items = site.posts %}{% endif %}\n"
+                "{% for page in items %}",
+                "{% endfor %}"};
+        }
+        return {"{% for page in site.posts" + limit + " %}", "{% endfor %}"};
     }
     std::string open = "{% assign items = site[\"" + section +
                        "\"] %}\n"
@@ -61,8 +74,9 @@ TextPair JekyllAdapter::loop_open_close(const std::string& section, int count,
                        section +
                        "\"] %}\n"
                        "{% endif %}\n"
+                       "{% assign items = items | sort: \"date\" | reverse %}\n"
                        "{% for page in items" +
-                       limit;
+                       limit + " %}";
     return {open, "{% endfor %}"};
 }
 
@@ -126,15 +140,6 @@ std::optional<OutputTarget> JekyllAdapter::extra_single_layout_target(const std:
 
 std::optional<std::string> JekyllAdapter::complete_section_list(const std::string& text,
                                                                 const SectionEntry& entry) {
-    std::string title = entry.text("name");
-    if (title.empty()) {
-        title = entry.section;
-    }
-    for (char& c : title) {
-        if (c == '-' || c == '_') {
-            c = ' ';
-        }
-    }
     std::string_view slug = entry.section;
     while (slug.starts_with('/')) {
         slug.remove_prefix(1);
@@ -146,7 +151,7 @@ std::optional<std::string> JekyllAdapter::complete_section_list(const std::strin
     if (at == std::string::npos) {
         return text;
     }
-    std::string front = "---\ntitle: " + title_case(title) + "\nlayout: default\npermalink: /" +
+    std::string front = "---\ntitle: " + entry.title() + "\nlayout: default\npermalink: /" +
                         std::string(slug) + "/\n---\n";
     return text.substr(0, at) + front + text.substr(at + kJekyllDefaultFrontMatter.size());
 }

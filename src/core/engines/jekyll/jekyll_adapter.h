@@ -15,7 +15,8 @@ class JekyllAdapter : public EngineAdapter {
     std::string expr_for_bind(const std::string& key,
                               const std::optional<std::string>& loop_var) override;
     TextPair loop_open_close(const std::string& section, int count,
-                             const std::optional<std::string>& loop_var) override;
+                             const std::optional<std::string>& loop_var,
+                             LoopScope scope = LoopScope::teaser) override;
     std::string include_partial(const std::string& name) override;
     std::string asset_url_expr(const std::string& path) override;
     // Static folders are copied into the theme's one "assets" folder.

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/engines/jekyll/jekyll_adapter.h"
+#include "core/engines/jekyll/jekyll_page_links.h"
 #include "core/engines/liquid/liquid_theme_text.h"
 #include "core/engines/static_assets/theme_skeleton.h"
 #include "core/util/error.h"
@@ -48,9 +49,26 @@ void JekyllExporter::copy_static_folder(const fs::path& source) {
     static_copier_.copy_static_folder(source);
 }
 
+// The template's pagination partial becomes page links over the paginator.
 void JekyllExporter::write_partial(const std::string& name, const std::string& content) {
-    fs_utils::write_text_file(fs_utils::contained_path(includes_dir_, name + ".html"), content,
+    const std::string text =
+        text::to_lower(text::trim(name)) == "pagination" ? jekyll_page_links(content) : content;
+    fs_utils::write_text_file(fs_utils::contained_path(includes_dir_, name + ".html"), text,
                               fs_utils::LineEnds::Native);
+}
+
+// jekyll-paginate pages site.posts only: a posts list gets its settings, any
+// other collection keeps its whole list.
+bool JekyllExporter::record_paginated_list(const std::string& section,
+                                           const std::string& collection, int page_size) {
+    const std::string name = text::trim(collection);
+    if (name != "posts" && name != "_posts") {
+        return false;
+    }
+    fs_utils::write_text_file(theme_root_ / "_config.yml",
+                              jekyll_pagination_config(section, page_size),
+                              fs_utils::LineEnds::Native);
+    return true;
 }
 
 void JekyllExporter::write_template(const std::string& path, const std::string& content, bool raw) {

@@ -6,6 +6,7 @@
 
 #include "core/engines/pelican/jinja_literal.h"
 #include "core/engines/pelican/pelican_section_targets.h"
+#include "core/engines/pelican/pelican_theme_files.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -66,10 +67,10 @@ struct LoopKind {
     std::string_view head;
 };
 constexpr std::array<LoopKind, 4> kLoops{{
-    {{"tags", "tag"}, "{% for tag, articles in tags[:"},
-    {{"categories", "category"}, "{% for category, articles in categories[:"},
-    {{"authors", "author"}, "{% for author, articles in authors[:"},
-    {{"pages", "page"}, "{% for page in pages[:"},
+    {{"tags", "tag"}, "{% for tag, articles in tags"},
+    {{"categories", "category"}, "{% for category, articles in categories"},
+    {{"authors", "author"}, "{% for author, articles in authors"},
+    {{"pages", "page"}, "{% for page in pages"},
 }};
 
 constexpr std::string_view kContentExpr =
@@ -117,16 +118,46 @@ std::string PelicanAdapter::expr_for_bind(const std::string& key,
            " if page is defined else \"\"";
 }
 
+// Pelican hands its lists over newest first (ARTICLE_ORDER_BY's default), on
+// every page kind; a paginated page's own entries are articles_page's.
 TextPair PelicanAdapter::loop_open_close(const std::string& section, int count,
-                                         const std::optional<std::string>& /*loop_var*/) {
+                                         const std::optional<std::string>& /*loop_var*/,
+                                         LoopScope scope) {
     std::string name = text::to_lower(text::trim(section));
-    std::string head = "{% for article in articles[:";
+    std::string head = "{% for article in articles";
     for (const LoopKind& kind : kLoops) {
         if (name == kind.names[0] || name == kind.names[1]) {
             head = std::string(kind.head);
         }
     }
-    return {head + std::to_string(count) + "] %}", "{% endfor %}"};
+    const bool articles = text::starts_with(head, "{% for article in ");
+    switch (scope) {
+        case LoopScope::paginated:
+            if (articles) {
+                return {
+                    "{% for article in (articles_page.object_list if articles_page is "
+                    "defined else articles) %}",
+                    "{% endfor %}"};
+            }
+            [[fallthrough]];
+        case LoopScope::full_list:
+            return {head + " %}", "{% endfor %}"};
+        case LoopScope::teaser:
+            break;
+    }
+    return {head + "[:" + std::to_string(count) + "] %}", "{% endfor %}"};
+}
+
+// Outside a loop a list page shows its tag, category or author, and
+// otherwise (archives, the article index) the section itself.
+std::optional<std::string> PelicanAdapter::list_page_expr_for_bind(const std::string& key,
+                                                                   const SectionEntry& entry) {
+    if (text::to_lower(text::trim(key)) != "title") {
+        return std::nullopt;
+    }
+    return "tag.name if tag is defined else category.name if category is defined else "
+           "author.name if author is defined else " +
+           python_string_literal(entry.title());
 }
 
 std::string PelicanAdapter::include_partial(const std::string& name) {

@@ -25,8 +25,11 @@ class PelicanAdapter : public EngineAdapter {
     std::string expr_for_bind(const std::string& key,
                               const std::optional<std::string>& loop_var) override;
     TextPair loop_open_close(const std::string& section, int count,
-                             const std::optional<std::string>& loop_var) override;
+                             const std::optional<std::string>& loop_var,
+                             LoopScope scope = LoopScope::teaser) override;
     std::string include_partial(const std::string& name) override;
+    std::optional<std::string> list_page_expr_for_bind(const std::string& key,
+                                                       const SectionEntry& entry) override;
     std::string asset_url_expr(const std::string& path) override;
     std::string head_title_template() override;
     std::string out_home_template() override { return "index.html"; }

@@ -1,8 +1,10 @@
 #include "core/engines/pelican/pelican_exporter.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/engines/pelican/pelican_adapter.h"
+#include "core/engines/pelican/pelican_page_links.h"
 #include "core/engines/pelican/pelican_theme_files.h"
 #include "core/engines/static_assets/static_folder_copy.h"
 #include "core/engines/static_assets/theme_skeleton.h"
@@ -78,13 +80,31 @@ void PelicanExporter::copy_static_folder(const fs::path& source) {
     });
 }
 
+// The template's pagination partial becomes page links over the paginator.
 void PelicanExporter::write_partial(const std::string& name, const std::string& content) {
-    fs_utils::write_text_file(contained_path(templates_dir_, name + ".html"), content,
+    const std::string text =
+        text::to_lower(text::trim(name)) == "pagination" ? pelican_page_links(content) : content;
+    fs_utils::write_text_file(contained_path(templates_dir_, name + ".html"), text,
                               fs_utils::LineEnds::Native);
 }
 
+bool PelicanExporter::record_paginated_list(const std::string& /*section*/,
+                                            const std::string& /*collection*/, int page_size) {
+    page_size_ = std::max(page_size, 1);
+    return true;
+}
+
+// A template whose loop walks articles_page pages through its list: Pelican
+// paginates it when PAGINATED_TEMPLATES names it.
 void PelicanExporter::write_template(const std::string& path, const std::string& content,
                                      bool raw) {
+    if (text::contains(content, "articles_page.object_list")) {
+        std::string name = fs::path(path).stem().string();
+        if (std::find(paginated_templates_.begin(), paginated_templates_.end(), name) ==
+            paginated_templates_.end()) {
+            paginated_templates_.push_back(name);
+        }
+    }
     fs_utils::write_text_file(contained_path(templates_dir_, path), content,
                               raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native);
 }
@@ -125,8 +145,10 @@ void PelicanExporter::ensure_fallbacks() {
 }
 
 void PelicanExporter::write_theme_metadata(const std::string& theme_name) {
-    fs_utils::write_text_file(theme_root_ / "themeconf.py", pelican_themeconf(landing_page_slugs_),
-                              fs_utils::LineEnds::Native);
+    fs_utils::write_text_file(
+        theme_root_ / "themeconf.py",
+        pelican_themeconf(landing_page_slugs_, page_size_, paginated_templates_),
+        fs_utils::LineEnds::Native);
     fs_utils::write_text_file(theme_root_ / "README.md", pelican_readme(theme_name),
                               fs_utils::LineEnds::Native);
 }

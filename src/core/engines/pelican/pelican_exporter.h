@@ -29,6 +29,8 @@ class PelicanExporter : public ThemeExporter {
     void ensure_default_includes(const std::vector<std::string>& partial_names) override;
     void ensure_fallbacks() override;
     void write_theme_metadata(const std::string& theme_name) override;
+    bool record_paginated_list(const std::string& section, const std::string& collection,
+                               int page_size) override;
 
     const std::filesystem::path& theme_root() const { return theme_root_; }
     const std::filesystem::path& templates_dir() const { return templates_dir_; }
@@ -43,6 +45,8 @@ class PelicanExporter : public ThemeExporter {
     std::filesystem::path static_dir_;
     std::vector<std::string> landing_page_slugs_;
     std::string static_root_;
+    int page_size_ = 0;                             // 0: no list pages through its entries
+    std::vector<std::string> paginated_templates_;  // names without ".html"
 };
 
 }  // namespace moxal

@@ -62,7 +62,30 @@ std::string python_string_literal(std::string_view value) {
     return out + "'";
 }
 
-std::string pelican_themeconf(std::vector<std::string> slugs) {
+namespace {
+
+// The list pages that page through their articles, `page_size` a page; the
+// templates Pelican can paginate are named, others keep their whole list.
+std::string pagination_settings(int page_size, std::vector<std::string> templates) {
+    static const std::vector<std::string> pageable{"author", "category", "index", "tag"};
+    std::sort(templates.begin(), templates.end());
+    std::vector<std::string> entries;
+    for (const std::string& name : templates) {
+        if (std::find(pageable.begin(), pageable.end(), name) != pageable.end()) {
+            entries.push_back(python_string_literal(name) + ": None");
+        }
+    }
+    if (page_size <= 0 || entries.empty()) {
+        return "";
+    }
+    return "DEFAULT_PAGINATION = " + std::to_string(page_size) + "\nPAGINATED_TEMPLATES = {" +
+           text::join(entries, ", ") + "}\n";
+}
+
+}  // namespace
+
+std::string pelican_themeconf(std::vector<std::string> slugs, int page_size,
+                              std::vector<std::string> paginated_templates) {
     // Byte order of UTF-8 text is code point order.
     std::sort(slugs.begin(), slugs.end());
     slugs.erase(std::unique(slugs.begin(), slugs.end()), slugs.end());
@@ -78,7 +101,8 @@ std::string pelican_themeconf(std::vector<std::string> slugs) {
            "]\n"
            "STATIC_PATHS = list(MOXAL_LANDING_SLUGS)\n"
            "ARTICLE_EXCLUDES = list(MOXAL_LANDING_SLUGS)\n"
-           "PAGE_EXCLUDES = list(MOXAL_LANDING_SLUGS)\n";
+           "PAGE_EXCLUDES = list(MOXAL_LANDING_SLUGS)\n" +
+           pagination_settings(page_size, std::move(paginated_templates));
 }
 
 std::string pelican_readme(const std::string& theme_name) {

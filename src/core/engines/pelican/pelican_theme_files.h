@@ -19,8 +19,10 @@ const std::vector<std::pair<std::string, std::string>>& pelican_fallback_templat
 std::string python_string_literal(std::string_view value);
 
 // `themeconf.py`: the landing page slugs, de-duplicated and sorted, as static
-// paths that Pelican excludes from articles and pages.
-std::string pelican_themeconf(std::vector<std::string> landing_slugs);
+// paths that Pelican excludes from articles and pages; with a page size, the
+// pagination of the written templates that page through their articles.
+std::string pelican_themeconf(std::vector<std::string> slugs, int page_size = 0,
+                              std::vector<std::string> paginated_templates = {});
 
 // `README.md` for a theme name (trimmed; "Moxal Theme" when blank).
 std::string pelican_readme(const std::string& theme_name);

@@ -103,9 +103,18 @@ std::optional<std::string> PubliiAdapter::format_bind_expr(const std::string& ex
     return "{{" + expr + "}}";
 }
 
+// Publii hands its lists over newest first. The sample count limits only a
+// teaser: the posts Publii puts on a list page (postsPerPage of them) all show.
 TextPair PubliiAdapter::loop_open_close(const std::string& section, int count,
-                                        const std::optional<std::string>& /*loop_var*/) {
+                                        const std::optional<std::string>& /*loop_var*/,
+                                        LoopScope scope) {
     std::string name = text::to_lower(text::trim(section));
+    if (scope != LoopScope::teaser) {
+        if (one_of(name, {"", "blog", "posts", "_posts"})) {
+            return {"{{#each posts}}", "{{/each}}"};
+        }
+        return {"{{#each @website.contentStructure." + name + "}}", "{{/each}}"};
+    }
     if (one_of(name, {"relatedposts", "related_posts", "related"})) {
         return {"{{#if ../relatedPosts}}\n" + limited("{{#each ../relatedPosts}}", count),
                 "{{/checkIf}}\n{{/each}}\n{{/if}}"};

@@ -126,6 +126,25 @@ void register_menus(const fs::path& theme_root, const std::vector<std::string>& 
     }
 }
 
+void set_posts_per_page(const fs::path& theme_root, int page_size) {
+    fs::path file = theme_root / "config.json";
+    if (!is_file(file) || page_size < 1) {
+        return;
+    }
+    Json config = read_json_object_or_empty(file);
+    auto options = config.find("config");
+    if (options == config.end() || !options->is_array()) {
+        return;
+    }
+    for (Json& option : *options) {
+        if (option.is_object() && option.value("name", "") == "postsPerPage") {
+            option["value"] = page_size;
+            write_json_file(file, config);
+            return;
+        }
+    }
+}
+
 std::string page_template_slug(const std::string& slug) {
     return slugify(slug);
 }

@@ -23,6 +23,10 @@ void write_theme_name(const std::filesystem::path& theme_root, const std::string
 void register_menus(const std::filesystem::path& theme_root,
                     const std::vector<std::string>& locations);
 
+// The "postsPerPage" option's default value set to `page_size` (the number of
+// sample posts of the paginated list). Nothing without the file or option.
+void set_posts_per_page(const std::filesystem::path& theme_root, int page_size);
+
 // The template slug of a landing page: lower-case letters, digits and "-".
 std::string page_template_slug(const std::string& slug);
 // Registers under `pageTemplates` every landing page whose template exists.

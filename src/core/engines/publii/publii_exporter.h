@@ -48,6 +48,8 @@ class PubliiExporter : public ThemeExporter {
     bool ensure_theme_screenshot(const Manifest& manifest,
                                  const std::filesystem::path& source_root) override;
     bool finalize_project(const Manifest& manifest) override;
+    bool record_paginated_list(const std::string& section, const std::string& collection,
+                               int page_size) override;
 
     const std::filesystem::path& theme_root() const { return theme_root_; }
     const std::filesystem::path& partials_dir() const { return partials_dir_; }
@@ -85,6 +87,7 @@ class PubliiExporter : public ThemeExporter {
 
     std::set<std::string> written_partials_;
     std::vector<std::string> menu_locations_;
+    int posts_per_page_ = 0;  // 0: the skeleton's value stays
     std::string project_slug_ = "moxal";
     AssetRenames asset_renames_;
     std::vector<std::string> source_stylesheet_order_;

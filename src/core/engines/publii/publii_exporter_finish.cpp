@@ -97,7 +97,16 @@ bool PubliiExporter::ensure_theme_screenshot(const Manifest& manifest,
     return true;
 }
 
+// Publii pages its post lists itself: the list's sample count becomes the
+// default page size.
+bool PubliiExporter::record_paginated_list(const std::string& /*section*/,
+                                           const std::string& /*collection*/, int page_size) {
+    posts_per_page_ = page_size;
+    return true;
+}
+
 bool PubliiExporter::finalize_project(const Manifest& manifest) {
+    publii::set_posts_per_page(theme_root_, posts_per_page_);
     publii::register_menus(theme_root_, menu_locations_);
     publii::register_page_templates(theme_root_, manifest);
     publii::strip_markers(theme_root_);

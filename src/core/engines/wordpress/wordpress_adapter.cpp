@@ -1,7 +1,6 @@
 #include "core/engines/wordpress/wordpress_adapter.h"
 
 #include <algorithm>
-
 #include <array>
 #include <string_view>
 #include <utility>
@@ -117,11 +116,14 @@ std::string wordpress_query_var(const std::string& section) {
     return "moxal_query_" + (var.empty() ? std::string("section") : var);
 }
 
+// WordPress queries newest first. A teaser and a full list run their own
+// query; a paginated list walks the page's main query, whose page size the
+// theme sets (the list-page-sizes block of functions.php).
 TextPair WordPressAdapter::loop_open_close(const std::string& section, int count,
-                                           const std::optional<std::string>& /*loop_var*/) {
+                                           const std::optional<std::string>& /*loop_var*/,
+                                           LoopScope scope) {
     const std::string name = text::to_lower(text::trim(section));
     const std::string v = "$" + wordpress_query_var(section);
-    const std::string n = std::to_string(count);
     const std::string have = "if ( " + v + "->have_posts() ) : while ( " + v +
                              "->have_posts() ) : " + v + "->the_post(); ?>";
     if (name == "search" || name == "_search" || name == "results") {
@@ -129,16 +131,16 @@ TextPair WordPressAdapter::loop_open_close(const std::string& section, int count
                 php("<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>")};
     }
     const std::string close = php("<?php endwhile; endif; wp_reset_postdata(); ?>");
-    if (name == "_posts" || name == "posts" || name == "blog") {
-        return {php("<?php global $wp_query; " + v +
-                    " = ( is_home() || is_archive() || is_search() ) ? $wp_query : new "
-                    "WP_Query(array('posts_per_page' => " +
-                    n + ")); " + have),
-                close};
+    if (scope == LoopScope::paginated) {
+        return {php("<?php global $wp_query; " + v + " = $wp_query; " + have), close};
     }
-    return {php("<?php " + v + " = new WP_Query(array('posts_per_page' => " + n +
-                ", 'category_name' => " + php_sq(name) + ")); " + have),
-            close};
+    const std::string n =
+        scope == LoopScope::teaser ? std::to_string(std::max(count, 1)) : std::string("-1");
+    std::string args = "'posts_per_page' => " + n;
+    if (name != "_posts" && name != "posts" && name != "blog") {
+        args += ", 'category_name' => " + php_sq(name);
+    }
+    return {php("<?php " + v + " = new WP_Query(array(" + args + ")); " + have), close};
 }
 
 std::string WordPressAdapter::include_partial(const std::string& name) {
@@ -275,6 +277,20 @@ std::optional<std::vector<OutputTarget>> WordPressAdapter::section_single_target
 
 std::optional<LandingForm> WordPressAdapter::landing_page_form(const PageSpec& page) {
     return page.defaultLandingPage.value_or(false) ? LandingForm::copied : LandingForm::framed;
+}
+
+// Outside the loop a list page's get_the_title() is the first post's title:
+// the page shows its category, post type or posts page title, else the
+// section's.
+std::optional<std::string> WordPressAdapter::list_page_expr_for_bind(const std::string& key,
+                                                                     const SectionEntry& entry) {
+    if (text::to_lower(text::trim(key)) != "title") {
+        return std::nullopt;
+    }
+    return "( is_category() ? single_cat_title('', false) : ( is_post_type_archive() ? "
+           "post_type_archive_title('', false) : ( ( is_home() && get_option('page_for_posts') ) "
+           "? get_the_title(get_option('page_for_posts')) : " +
+           php_sq(entry.title()) + " ) ) )";
 }
 
 }  // namespace moxal

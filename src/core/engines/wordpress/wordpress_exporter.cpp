@@ -210,8 +210,15 @@ bool WordPressExporter::ensure_theme_screenshot(const Manifest& manifest,
     return true;
 }
 
+bool WordPressExporter::record_paginated_list(const std::string& section,
+                                              const std::string& /*collection*/, int page_size) {
+    paginated_lists_.emplace_back(section, page_size);
+    return true;
+}
+
 bool WordPressExporter::finalize_project(const Manifest& manifest) {
     write_post_types_block(theme_, manifest.postTypes);
+    write_list_page_sizes_block(theme_, paginated_lists_);
     write_menus(theme_, manifest);
     write_widget_area(theme_, manifest);
     write_page_builder_templates(manifest);

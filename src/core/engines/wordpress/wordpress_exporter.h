@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engines/theme_exporter.h"
@@ -33,6 +34,8 @@ class WordPressExporter : public ThemeExporter {
     bool ensure_theme_screenshot(const Manifest& manifest,
                                  const std::filesystem::path& source_root) override;
     bool finalize_project(const Manifest& manifest) override;
+    bool record_paginated_list(const std::string& section, const std::string& collection,
+                               int page_size) override;
     // The rules of wp_includes.h.
     std::optional<std::vector<std::string>> scaffold_includes(
         const std::vector<std::string>& standard, const Manifest& manifest,
@@ -48,6 +51,8 @@ class WordPressExporter : public ThemeExporter {
 
     wordpress::ThemeFolder theme_;
     std::filesystem::path templates_root_;
+    // Sections whose list pages page through the main query: name, page size.
+    std::vector<std::pair<std::string, int>> paginated_lists_;
 };
 
 }  // namespace moxal

@@ -288,4 +288,35 @@ void write_post_types_block(const ThemeFolder& theme, const std::vector<Json>& p
     }
 }
 
+std::optional<std::vector<std::string>> list_page_size_lines(
+    const std::vector<std::pair<std::string, int>>& lists) {
+    if (lists.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines{
+        "add_action('pre_get_posts', 'moxal_list_page_sizes');",
+        "function moxal_list_page_sizes($query) {",
+        "  if ( is_admin() || ! $query->is_main_query() ) { return; }",
+    };
+    for (const auto& [section, page_size] : lists) {
+        std::string name = text::to_lower(text::trim(section));
+        std::string test = "$query->is_category(" + php_sq(name) +
+                           ") || $query->is_post_type_archive(" + php_sq(name) + ")";
+        if (name == "posts" || name == "_posts" || name == "blog") {
+            test = "$query->is_home() || " + test;
+        }
+        lines.push_back("  if ( " + test + " ) { $query->set('posts_per_page', " +
+                        std::to_string(std::max(page_size, 1)) + "); return; }");
+    }
+    lines.emplace_back("}");
+    return lines;
+}
+
+void write_list_page_sizes_block(const ThemeFolder& theme,
+                                 const std::vector<std::pair<std::string, int>>& lists) {
+    if (std::optional<std::vector<std::string>> lines = list_page_size_lines(lists)) {
+        write_marked_block(theme, kListPageSizesBlock, *lines);
+    }
+}
+
 }  // namespace moxal::wordpress

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/engines/wordpress/wp_theme_folder.h"
@@ -25,6 +26,8 @@ inline constexpr MarkedBlock kMenusBlock{"// Moxal: menus", "// Moxal: end menus
 inline constexpr MarkedBlock kMenuHelpersBlock{"// Moxal: menu helpers",
                                                "// Moxal: end menu helpers"};
 inline constexpr MarkedBlock kSidebarsBlock{"// Moxal: sidebars", "// Moxal: end sidebars"};
+inline constexpr MarkedBlock kListPageSizesBlock{"// Moxal: list page sizes",
+                                                 "// Moxal: end list page sizes"};
 
 // The text of functions.php with the block (start line, `lines`, end line,
 // final line end) in place of its earlier copy, or appended after an empty
@@ -53,5 +56,13 @@ void write_head_assets_block(const ThemeFolder& theme);
 // when no entry has a post type key.
 std::optional<std::vector<std::string>> post_type_lines(const std::vector<Json>& post_types);
 void write_post_types_block(const ThemeFolder& theme, const std::vector<Json>& post_types);
+
+// The list-page-sizes block: the main query of each paginated section's list
+// page (the posts page for "posts" and "blog", the section's category or post
+// type archive) shows `page_size` posts a page. Nullopt without any.
+std::optional<std::vector<std::string>> list_page_size_lines(
+    const std::vector<std::pair<std::string, int>>& lists);
+void write_list_page_sizes_block(const ThemeFolder& theme,
+                                 const std::vector<std::pair<std::string, int>>& lists);
 
 }  // namespace moxal::wordpress

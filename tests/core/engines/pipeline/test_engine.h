@@ -127,9 +127,11 @@ class TestAdapter : public EngineAdapter {
         return loop_var ? *loop_var + "." + key : "page." + key;
     }
     TextPair loop_open_close(const std::string& section, int count,
-                             const std::optional<std::string>& loop_var) override {
+                             const std::optional<std::string>& loop_var,
+                             LoopScope scope = LoopScope::teaser) override {
+        const char* scopes[] = {"", " all", " paged"};
         return {"[for " + loop_var.value_or("?") + " in " + section +
-                    " count=" + std::to_string(count) + "]",
+                    " count=" + std::to_string(count) + scopes[static_cast<int>(scope)] + "]",
                 "[end for]"};
     }
     std::string include_partial(const std::string& name) override {

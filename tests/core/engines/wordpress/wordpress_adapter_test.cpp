@@ -87,16 +87,15 @@ TEST(WordPressAdapter, LoopsPickTheMainQueryOrANewQuery) {
          "<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>"},
         {" Results ", 1, "<?php if ( have_posts() ) : while ( have_posts() ) : the_post(); ?>",
          "<?php endwhile; endif; ?><?php wp_reset_postdata(); ?>"},
+        // A teaser runs its own query wherever it stands (the main query
+        // holds the site's page size, not the template's).
         {"Blog", 4,
-         "<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) "
-         "? $wp_query : new WP_Query(array('posts_per_page' => 4)); if ( "
+         "<?php $moxal_query_blog = new WP_Query(array('posts_per_page' => 4)); if ( "
          "$moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : "
          "$moxal_query_blog->the_post(); ?>",
          kReset},
         {"_posts", 2,
-         "<?php global $wp_query; $moxal_query_posts = ( is_home() || is_archive() || is_search() "
-         ") "
-         "? $wp_query : new WP_Query(array('posts_per_page' => 2)); if ( "
+         "<?php $moxal_query_posts = new WP_Query(array('posts_per_page' => 2)); if ( "
          "$moxal_query_posts->have_posts() ) : while ( $moxal_query_posts->have_posts() ) : "
          "$moxal_query_posts->the_post(); ?>",
          kReset},
