@@ -155,12 +155,15 @@ std::string list_pagination_markup(const std::string& partial_html) {
                        ".lastPage }, (_, index) => index + 1).map((pageNumber) => (";
     syntax.end_each = "))}";
     syntax.page_number = "{pageNumber}";
-    syntax.previous_href = [page] { return " href={" + page + ".url.prev}"; };
-    syntax.next_href = [page] { return " href={" + page + ".url.next}"; };
-    syntax.page_href = [base_path] {
-        return " href={pageNumber === 1 ? " + base_path + " : `${" + base_path +
-               "}${pageNumber}/`}";
+    // Every link takes the same URL form: the list's own path for page 1,
+    // "<path><n>/" after it.
+    auto page_url = [base_path](const std::string& number) {
+        return " href={" + number + " === 1 ? " + base_path + " : `${" + base_path + "}${" +
+               number + "}/`}";
     };
+    syntax.previous_href = [page, page_url] { return page_url(page + ".currentPage - 1"); };
+    syntax.next_href = [page, page_url] { return page_url(page + ".currentPage + 1"); };
+    syntax.page_href = [page_url] { return page_url("pageNumber"); };
     syntax.page_class = [page](const std::string& base, const std::string& current) {
         return " class:list={[" + Json(base).dump() + ", pageNumber === " + page +
                ".currentPage && " + Json(current).dump() + "]}";

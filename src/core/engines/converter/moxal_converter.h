@@ -236,6 +236,9 @@ class MoxalConverter {
     // A list page holding a pagination partial: the adapter's paginated
     // template replaces the targets, and the adapter hears of the section.
     void _use_paginated_list(const std::string& section, std::vector<OutputTarget>& targets);
+    // True when the page holds the pagination partial: its list pages through
+    // its entries.
+    static bool _holds_pagination_partial(const std::string& html);
     std::vector<OutputTarget> _section_list_targets(const SectionEntry& folder);
     std::vector<OutputTarget> _section_single_targets(const SectionEntry& folder);
     OutputTarget _extra_layout_target(const std::string& section, const std::string& slug);

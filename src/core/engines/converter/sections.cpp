@@ -39,13 +39,17 @@ void MoxalConverter::_convert_section(const std::string& section, const fs::path
     }
 }
 
-void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::path& path,
-                                         PartialRegister& partials) {
+bool MoxalConverter::_holds_pagination_partial(const std::string& html) {
     static const Regex pagination_re(R"(data-moxal-partial\s*=\s*["']pagination["'])",
                                      Regex::IgnoreCase);
+    return pagination_re.search(html);
+}
+
+void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::path& path,
+                                         PartialRegister& partials) {
     std::string html = _read_source_html(path);
     std::vector<OutputTarget> targets = _section_list_targets(folder);
-    const bool paginated = pagination_re.search(html);
+    const bool paginated = _holds_pagination_partial(html);
     if (paginated) {
         _use_paginated_list(folder.section, targets);
     }
@@ -165,11 +169,17 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
         return;
     }
     const SectionEntry list_folder{section, &entry};
-    std::string main = _list_page_pipeline(_section_main(_read_source_html(*path), partials),
-                                           list_folder, section, false);
+    std::string html = _read_source_html(*path);
+    const bool paginated = _holds_pagination_partial(html);
+    std::string main =
+        _list_page_pipeline(_section_main(html, partials), list_folder, section, paginated);
     std::string folder = fs::path(adapter_.out_home_template()).parent_path().generic_string();
-    std::string out_path =
-        folder.empty() || folder == "." ? "post_index.html" : folder + "/post_index.html";
+    std::vector<OutputTarget> targets{OutputTarget::template_file(
+        folder.empty() || folder == "." ? "post_index.html" : folder + "/post_index.html")};
+    if (paginated) {
+        _use_paginated_list(section, targets);  // the engine's paginated page may go elsewhere
+    }
+    const std::string out_path = targets.front().name;
     std::string text = _section_list_text(adapter_.wrap_main(main), list_folder);
     _write_template(out_path, _postprocess(text));
 }

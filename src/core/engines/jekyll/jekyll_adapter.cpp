@@ -115,6 +115,13 @@ std::string JekyllAdapter::out_section_list_template(const std::string& section)
     return section + "/index.html";
 }
 
+// jekyll-paginate pages only a page named index.html in the folder of
+// paginate_path: a paginated post index stands there.
+std::optional<std::string> JekyllAdapter::out_paginated_section_list_template(
+    const std::string& section) {
+    return out_section_list_template(section);
+}
+
 std::string JekyllAdapter::out_section_single_template(const std::string& section) {
     return section + "/page/index.html";
 }

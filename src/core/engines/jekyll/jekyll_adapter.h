@@ -30,6 +30,8 @@ class JekyllAdapter : public EngineAdapter {
     std::string out_home_template() override { return "index.html"; }
     std::string out_section_list_template(const std::string& section) override;
     std::string out_section_single_template(const std::string& section) override;
+    std::optional<std::string> out_paginated_section_list_template(
+        const std::string& section) override;
     std::string out_landing_template(const std::string& slug) override;
     std::string wrap_main(const std::string& main_html) override;
     std::optional<std::string> escape_literal(const LiteralPiece& piece) override;
