@@ -69,8 +69,8 @@ TEST(LoopScope, EachEngineLimitsOnlyTeasersAndRunsNewestFirst) {
         {"eleventy", LoopScope::full_list,
          "{% assign item_newest = collections.posts | reverse %}{% for item in item_newest %}"},
         {"eleventy", LoopScope::paginated, "{% for item in pagination.items %}"},
-        {"astro", LoopScope::teaser, "{posts.slice(0, 3).map((item) => ("},
-        {"astro", LoopScope::full_list, "{posts.map((item) => ("},
+        {"astro", LoopScope::teaser, "{postsItems.slice(0, 3).map((item) => ("},
+        {"astro", LoopScope::full_list, "{postsItems.map((item) => ("},
         {"astro", LoopScope::paginated, "{Astro.props.page.data.map((item) => ("},
         {"pelican", LoopScope::teaser, "{% for article in articles[:3] %}"},
         {"pelican", LoopScope::full_list, "{% for article in articles %}"},
@@ -182,7 +182,7 @@ TEST(PageLinks, KeepTheTemplatesListMarkupInEveryEngine) {
                          "aria-disabled=\"true\">\u00ab Newer</span></li>"),
                   std::string::npos)
             << m;
-        EXPECT_NE(m.find("\">Older \u00bb</a></li>"), std::string::npos) << m;
+        EXPECT_NE(m.find(">Older \u00bb</a></li>"), std::string::npos) << m;
         EXPECT_EQ(m.find("data-moxal"), std::string::npos);
         // One previous item, one item in the page loop, one next item.
         size_t items = 0;

@@ -158,8 +158,11 @@ std::optional<std::string> JekyllAdapter::complete_section_list(const std::strin
     if (at == std::string::npos) {
         return text;
     }
-    std::string front = "---\ntitle: " + entry.title() + "\nlayout: default\npermalink: /" +
-                        std::string(slug) + "/\n---\n";
+    // A paginated list stands at <section>/index.html already; a permalink
+    // would put every page that jekyll-paginate makes of it at that one URL.
+    const bool paginated = text::contains(text, "paginator.posts");
+    std::string front = "---\ntitle: " + entry.title() + "\nlayout: default\n" +
+                        (paginated ? "" : "permalink: /" + std::string(slug) + "/\n") + "---\n";
     return text.substr(0, at) + front + text.substr(at + kJekyllDefaultFrontMatter.size());
 }
 

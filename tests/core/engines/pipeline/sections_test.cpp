@@ -93,8 +93,9 @@ TEST_F(Sections, ListAndSinglePagesGoThroughTheBodyPipeline) {
     Rig rig;
     EXPECT_EQ(writes(rig, R"([{"path": "blog", "role": "section"}])"),
               (Strings{"template blog/list.tpl", "template blog/single.tpl"}));
+    // The section's own loop on its list page lists every entry.
     EXPECT_EQ(rig.exporter.templates["blog/list.tpl"],
-              "[main]\n<ul>\n[for item in blog count=2]\n<li>{{ item.title }}</li>\n[end for]\n"
+              "[main]\n<ul>\n[for item in blog count=2 all]\n<li>{{ item.title }}</li>\n[end for]\n"
               "</ul>\n[/main]\n");
     EXPECT_EQ(rig.exporter.templates["blog/single.tpl"],
               "[main]\n<article><h1>{{ page.title }}</h1><div>\n{{ .Content }}\n</div></article>"
@@ -217,7 +218,7 @@ TEST_F(Sections, PubliiPostsLoopIsRetargetedAndOverridesRecorded) {
               (Strings{"partial header-blog-list", "template posts.hbs", "partial footer-blog-post",
                        "template post.hbs"}));
     EXPECT_EQ(rig.exporter.templates["posts.hbs"],
-              "[main]\n<ul>\n[for item in posts count=2]\n<li>{{= item.title =}}</li>\n"
+              "[main]\n<ul>\n[for item in posts count=2 all]\n<li>{{= item.title =}}</li>\n"
               "[end for]\n</ul>\n[/main]\n");
     EXPECT_NE(rig.exporter.find("override", "posts.hbs|header|header-blog-list"), nullptr);
     EXPECT_NE(rig.exporter.find("override", "post.hbs|footer|footer-blog-post"), nullptr);

@@ -1,7 +1,7 @@
 [main]
 <h1>Blog</h1>
     <ul>
-[for item in blog count=2]
+[for item in blog count=2 all]
 <li><a href="norm:{=item.url=}"><span>{{= item.title =}}</span></a></li>
 [end for]
 </ul>

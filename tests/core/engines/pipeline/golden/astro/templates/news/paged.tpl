@@ -1,6 +1,6 @@
 [main]
 <div class="grid">
-[for item in news count=1]
+[for item in news count=1 paged]
 <div class="col"><h3>{{= item.title =}}</h3></div>
 [end for]
 </div>
