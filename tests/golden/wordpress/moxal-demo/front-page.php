@@ -18,7 +18,7 @@
     <section class="container latest">
       <h2 class="section-title">Latest from the journal</h2>
       <div class="card-grid">
-<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' => 3)); if ( $moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : $moxal_query_blog->the_post(); ?>
+<?php $moxal_query_blog = new WP_Query(array('posts_per_page' => 3)); if ( $moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : $moxal_query_blog->the_post(); ?>
 <article class="card">
           <a class="card__media" href="<?php echo esc_url(get_permalink()); ?>">
             <img src="<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>

@@ -38,6 +38,15 @@ add_action('init', function () {
 });
 // Moxal: end post types
 
+// Moxal: list page sizes
+add_action('pre_get_posts', 'moxal_list_page_sizes');
+function moxal_list_page_sizes($query) {
+  if ( is_admin() || ! $query->is_main_query() ) { return; }
+  if ( $query->is_home() || $query->is_category('blog') || $query->is_post_type_archive('blog') ) { $query->set('posts_per_page', 4); return; }
+  if ( $query->is_home() || $query->is_category('blog') || $query->is_post_type_archive('blog') ) { $query->set('posts_per_page', 4); return; }
+}
+// Moxal: end list page sizes
+
 // Moxal: menus
 add_action('after_setup_theme', function () {
   register_nav_menus(array(
