@@ -155,7 +155,9 @@ TEST(DateBindExpressions, DatetimeAttributes) {
     WordPressAdapter wordpress;
     std::string expr = *wordpress.expr_for_date_bind("date", std::nullopt, DateFormat::iso());
     EXPECT_EQ(expr, "get_the_date('Y-m-d')");
-    std::string formatted = *wordpress.format_bind_expr(expr, true);
+    // The adapter holds its PHP blocks as tokens until its fix-up.
+    std::string formatted =
+        wordpress.postprocess_output(*wordpress.format_bind_expr(expr, true)).value_or("");
     EXPECT_EQ(formatted.find("esc_url"), std::string::npos) << formatted;
     EXPECT_NE(formatted.find("esc_attr"), std::string::npos) << formatted;
 
