@@ -5,6 +5,9 @@
 # posts and a draft (one card per post on the home page, one list page), then
 # six posts (two list pages). Usage: astro_e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+# Bound dates must not move with the build machine's time zone: build west
+# of UTC, where a date read as local midnight would show the day before.
+export TZ=America/New_York
 
 src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
@@ -113,7 +116,7 @@ done
 grep -qF "An unfinished draft" "$home" && fail "home page shows the draft"
 grep -q 'href="/blog/warm-greys/"' "$home" || fail "card links are not bound"
 grep -q 'src="/assets/img/card-2.png"' "$home" || fail "card images are not bound"
-grep -q '>February 12<' "$home" || fail "card dates are not formatted"
+grep -q '>February 12, 2025<' "$home" || fail "card dates do not follow the template's sample date"
 grep -q 'class="announcement"' "$home" && fail "the announcement shows without its condition"
 grep -q '<script src="/assets/js/main.js"' "$home" || fail "public script is not kept as is"
 pass "home page has nav, footer and ${cards} cards"

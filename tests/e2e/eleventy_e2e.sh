@@ -4,6 +4,9 @@
 # project that holds the bundle under themes/ and three sample posts in the
 # blog. Usage: eleventy_e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+# Bound dates must not move with the build machine's time zone: build west
+# of UTC, where a date read as local midnight would show the day before.
+export TZ=America/New_York
 
 src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
@@ -92,6 +95,7 @@ for t in "${titles[@]}"; do
     grep -qF "$t" "$home" || fail "home page lacks the card titled '$t'"
 done
 grep -q 'href="/blog/warm-greys/"' "$home" || fail "card links are not bound"
+grep -q '>February 12, 2025<' "$home" || fail "card dates do not follow the template's sample date"
 grep -q 'src="/assets/img/card-2.png"' "$home" || fail "card images are not bound"
 pass "home page has nav, footer and ${cards} cards"
 

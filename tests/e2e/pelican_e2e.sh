@@ -3,6 +3,9 @@
 # Pelican site that uses the generated theme the way the theme's README.md
 # describes. Usage: pelican_e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+# Bound dates must not move with the build machine's time zone: build west
+# of UTC, where a date read as local midnight would show the day before.
+export TZ=America/New_York
 
 src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
@@ -120,6 +123,7 @@ for t in "${titles[@]}"; do
     grep -qF "<h3 class=\"card__title\">$t</h3>" "$home" || fail "home page lacks the card '$t'"
 done
 grep -q 'src="/assets/img/card-2.png"' "$home" || fail "card images are not bound"
+grep -q '>February 12, 2025<' "$home" || fail "card dates do not follow the template's sample date"
 grep -q '<title>Northlight Studio</title>' "$home" || fail "home page title is not the site name"
 pass "home page has nav, footer and $cards cards"
 

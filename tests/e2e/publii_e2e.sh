@@ -8,6 +8,9 @@
 # post. The conversion itself ends with the theme validator, so a successful
 # convert means the validator found no errors. Usage: publii_e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+# Bound dates must not move with the build machine's time zone: build west
+# of UTC, where a date read as local midnight would show the day before.
+export TZ=America/New_York
 
 src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
@@ -89,7 +92,18 @@ for (const file of fs.readdirSync(partialsDir).filter((f) => f.endsWith('.hbs'))
 const asset = (folder) => (file) => `/assets/${folder}${file}`;
 Handlebars.registerHelper({
     css: asset('css/'), js: asset('js/'), asset: asset(''),
-    date: (value) => (typeof value === 'number' ? new Date(value).toISOString().slice(0, 10) : ''),
+    // Publii's date helper formats with moment.js tokens (here in UTC).
+    date(value, format) {
+        if (typeof value !== 'number') return '';
+        const d = new Date(value);
+        const long = d.toLocaleDateString('en-US', { timeZone: 'UTC', month: 'long' });
+        const pad = (n) => String(n).padStart(2, '0');
+        const tokens = { YYYY: String(d.getUTCFullYear()), MMMM: long, MMM: long.slice(0, 3),
+            MM: pad(d.getUTCMonth() + 1), M: String(d.getUTCMonth() + 1),
+            DD: pad(d.getUTCDate()), D: String(d.getUTCDate()) };
+        const pattern = typeof format === 'string' ? format : 'YYYY-MM-DD';
+        return pattern.replace(/YYYY|MMMM|MMM|MM|M|DD|D/g, (t) => tokens[t]);
+    },
     lazyload: () => new Handlebars.SafeString('loading="lazy"'),
     responsiveImageAttributes: () => '',
     translate: (phrase) => phrase,
@@ -196,6 +210,7 @@ for t in "${titles[@]}"; do
     grep -qF "$t" "$home" || fail "home page lacks the card titled '$t'"
 done
 grep -q 'href="/blog/post-2/"' "$home" || fail "card links are not bound"
+grep -q '>March 2, 2025<' "$home" || fail "card dates do not follow the template's sample date"
 grep -q 'src="/media/posts/2/cover.png"' "$home" || fail "card images are not bound"
 grep -q "href=[\"']/assets/css/site.css" "$home" || fail "the source stylesheet is not linked"
 # A navigation list marked as a menu draws Publii's main menu.

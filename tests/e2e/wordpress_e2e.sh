@@ -6,6 +6,9 @@
 # created, and the pages fetched over HTTP.
 # Usage: wordpress_e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+# Bound dates must not move with the build machine's time zone: build west
+# of UTC, where a date read as local midnight would show the day before.
+export TZ=America/New_York
 
 src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
@@ -296,6 +299,7 @@ for t in "${titles[@]}"; do
     grep -qF "$t" "$home" || fail "home page lacks the card titled '$t'"
 done
 grep -q 'class="card__media" href="[^"]*/warm-greys/"' "$home" || fail "card links are not bound"
+grep -q '>February 12, 2025<' "$home" || fail "card dates do not follow the template's sample date"
 grep -q 'src="[^"]*/wp-content/uploads/[^"]*card-2[^"]*\.png"' "$home" || fail "card images are not bound"
 # wp_install's default widgets move into the theme's only widget area.
 grep -q '<section id="block-[0-9]*" class="widget ' "$home" || fail "home page lacks the widget area"

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engines/date_format.h"
 #include "core/engines/section_entry.h"
 
 namespace moxal::html {
@@ -106,6 +107,14 @@ class EngineAdapter {
     }
     virtual std::optional<std::string> layout_placeholder() { return std::nullopt; }
     virtual std::optional<std::string> content_placeholder() { return std::nullopt; }
+    // Expression for a bound date (a date key, see bind_keys.h) written in
+    // `format`, without delimiters, in the same form whatever the time zone
+    // of the machine that builds the site; absent: expr_for_bind.
+    virtual std::optional<std::string> expr_for_date_bind(
+        const std::string& /*key*/, const std::optional<std::string>& /*loop_var*/,
+        const DateFormat& /*format*/) {
+        return std::nullopt;
+    }
     virtual std::optional<std::string> format_bind_expr(const std::string& /*expr*/,
                                                         bool /*in_attr*/) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "core/engines/bind_keys.h"
 #include "core/lint/lint_context.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
@@ -168,8 +169,13 @@ class LinkChecker {
             }
             return;
         }
-        if (!element.is("a") || element.has_attr("data-moxal-bind") || in_loop(element)) {
+        if (!element.is("a") || in_loop(element)) {
             return;
+        }
+        const std::string* bind = element.attr("data-moxal-bind");
+        if (bind != nullptr && !text::trim(*bind).empty() &&
+            bind_target_attribute(element, *bind) == "href") {
+            return;  // the bound address replaces the href
         }
         if (const std::string* href = element.attr("href")) {
             check_page_target(element, *href, "link");

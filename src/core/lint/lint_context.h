@@ -67,8 +67,9 @@ class PartialTable {
     std::map<std::string, First> first_;
 };
 
-// True for an element removed before conversion (block "ignore" or class
-// "d-none"), or one inside such an element.
+// True for an element removed before conversion (is_sample_only_element:
+// block "ignore", or class "d-none" with nothing that shows it), or one
+// inside such an element.
 bool is_sample_only(const html::Node& element);
 bool has_sample_only_marker(const html::Node& element);
 

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "core/engines/sample_only.h"
 #include "core/lint/lint_context.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
@@ -123,9 +124,7 @@ std::vector<Diagnostic> lint_project(const LintRequest& request) {
 }
 
 bool has_sample_only_marker(const html::Node& element) {
-    const std::string* block = element.attr("data-moxal-block");
-    return (block != nullptr && text::to_lower(text::trim(*block)) == "ignore") ||
-           element.has_class("d-none");
+    return is_sample_only_element(element);  // the rule the conversion removes by
 }
 
 bool is_sample_only(const html::Node& element) {

@@ -1,9 +1,9 @@
 // Checks on the annotations of one page: the vocabulary, loops and their
 // items, binds, and elements removed as sample-only.
-#include <regex>
 #include <set>
 #include <vector>
 
+#include "core/engines/bind_keys.h"
 #include "core/lint/lint_context.h"
 #include "core/lint/vocabulary.h"
 #include "core/util/text.h"
@@ -51,15 +51,7 @@ const Node* ancestor_with(const Node& element, std::string_view attribute) {
 
 // A bind that replaces the element's content (no attribute takes the value).
 bool binds_as_text(const Node& element) {
-    if (element.is("img") || (element.is("a") && element.has_attr("href"))) {
-        return false;
-    }
-    for (std::string_view name : {"data-src", "data-bg", "data-background", "src", "href"}) {
-        if (element.has_attr(name)) {
-            return false;
-        }
-    }
-    return true;
+    return !bind_target_attribute(element, element.attr_or("data-moxal-bind"));
 }
 
 class PageChecker {
@@ -222,16 +214,6 @@ class PageChecker {
                                std::to_string(n->source_line()) + " is lost");
                     return;
                 }
-            }
-        }
-        static const std::regex responsive(
-            R"(^d-(sm|md|lg|xl|xxl)-(block|flex|inline|inline-block|inline-flex|grid|inline-grid|table|table-row|table-cell|contents)$)");
-        for (const std::string& token : element.class_list()) {
-            if (element.has_class("d-none") && std::regex_match(token, responsive)) {
-                report(element, Severity::Warning,
-                       "element removed as sample-only by class 'd-none', but " + in_quotes(token) +
-                           " shows it on larger screens");
-                return;
             }
         }
     }

@@ -184,13 +184,16 @@ const std::vector<Case>& cases() {
            home_with(8,
                      "<section data-moxal-block=\"ignore\"><p><span "
                      "data-moxal-bind=\"title\">x</span></p></section>"
-                     "<p class=\"d-none d-md-block\">wide</p></main></body></html>")}},
+                     "<p class=\"d-none d-md-block\"><span data-moxal-bind=\"title\">wide</span>"
+                     "</p><div class=\"d-none\" id=\"sent\"><b data-moxal-bind=\"title\">s</b>"
+                     "</div><p class=\"d-none\"><b data-moxal-bind=\"title\">h</b></p>"
+                     "</main></body></html>")}},
          nullptr,
          {"input/index.html:8:1: error: element removed as sample-only "
           "(data-moxal-block=\"ignore\") holds bound content: data-moxal-bind='title' at line 8 "
           "is lost",
-          "input/index.html:8:91: warning: element removed as sample-only by class 'd-none', "
-          "but 'd-md-block' shows it on larger screens"}},
+          "input/index.html:8:233: error: element removed as sample-only (class 'd-none') holds "
+          "bound content: data-moxal-bind='title' at line 8 is lost"}},
         {"annotations on a landing page that is copied as it is",
          {{"launch.html",
            "<div data-moxal-loop=\"blog\"><p data-moxal-bind=\"title\">x</p></div>\n"}},

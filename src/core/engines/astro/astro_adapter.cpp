@@ -38,6 +38,11 @@ std::string property(const std::string& object, const std::string& key) {
     return object + "[\"" + quoted + "\"]";
 }
 
+// An entry's date under either of the names Astro's own templates use.
+std::string date_value(const std::string& data) {
+    return data + ".date ?? " + data + ".pubDate";
+}
+
 std::string loop_variable(const std::optional<std::string>& loop_var) {
     std::string name = loop_var ? text::trim(*loop_var) : std::string();
     return name.empty() ? "item" : name;
@@ -52,7 +57,7 @@ std::string AstroAdapter::expr_for_bind(const std::string& key,
     std::string v = in_loop ? text::trim(*loop_var) : std::string();
     std::string data = in_loop ? v + ".data" : "Astro.props";
     if (k == "date" || k == "publish_date" || k == "publishdate") {
-        return "formatDate(" + data + ".date ?? " + data + ".pubDate)";
+        return "formatDate(" + date_value(data) + ")";
     }
     if (k == "summary" || k == "description") {
         return data + ".summary ?? " + data + ".description";
@@ -68,6 +73,20 @@ std::string AstroAdapter::expr_for_bind(const std::string& key,
                        : "Astro.url.pathname";
     }
     return property(data, k);  // title, author and every other field
+}
+
+// The page's formatDate helper (astro_frontmatter.h) takes strftime
+// directives and reads the date in UTC.
+std::optional<std::string> AstroAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& loop_var, const DateFormat& format) {
+    std::string expr = expr_for_bind(key, loop_var);
+    if (!expr.starts_with("formatDate(")) {
+        return std::nullopt;
+    }
+    bool in_loop = loop_var && !text::trim_view(*loop_var).empty();
+    std::string data = in_loop ? text::trim(*loop_var) + ".data" : "Astro.props";
+    return "formatDate(" + date_value(data) + ", '" +
+           date_format_string(format, kStrftimeDirectives) + "')";
 }
 
 std::optional<std::string> AstroAdapter::format_bind_expr(const std::string& expr,

@@ -21,6 +21,9 @@ class AstroAdapter : public EngineAdapter {
     std::string name() const override { return "astro"; }
     std::string expr_for_bind(const std::string& key,
                               const std::optional<std::string>& loop_var) override;
+    std::optional<std::string> expr_for_date_bind(const std::string& key,
+                                                  const std::optional<std::string>& loop_var,
+                                                  const DateFormat& format) override;
     TextPair loop_open_close(const std::string& section, int count,
                              const std::optional<std::string>& loop_var,
                              LoopScope scope = LoopScope::teaser) override;

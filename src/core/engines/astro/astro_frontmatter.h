@@ -9,10 +9,20 @@
 
 namespace moxal::astro {
 
-// The two helper functions that bound dates and categories call.
+// The two helper functions that bound dates and categories call. Dates are
+// printed with the strftime directives %Y, %B, %b, %m, %-m, %d and %-d
+// (default "%B %-d, %Y") in UTC, where front matter dates are read, so that
+// no build machine's zone moves a date to another day.
 inline constexpr std::string_view kFormatDateLine =
-    "const formatDate = (value) => value ? new Intl.DateTimeFormat(\"en\", { month: \"long\", "
-    "day: \"numeric\" }).format(new Date(value)) : \"\";";
+    "const formatDate = (value, format = '%B %-d, %Y') => { if (!value) return \"\"; "
+    "const date = new Date(value); if (Number.isNaN(date.getTime())) return String(value); "
+    "const utc = { timeZone: 'UTC' }; const month = date.getUTCMonth() + 1, day = "
+    "date.getUTCDate(); const fields = { Y: String(date.getUTCFullYear()), B: "
+    "date.toLocaleDateString('en-US', { ...utc, month: 'long' }), b: "
+    "date.toLocaleDateString('en-US', { ...utc, month: 'short' }), m: String(month)"
+    ".padStart(2, '0'), '-m': String(month), d: String(day).padStart(2, '0'), '-d': "
+    "String(day) }; return format.replace(/%(-?[YBbmd])/g, (_, directive) => "
+    "fields[directive]); };";
 inline constexpr std::string_view kTaxonomyValueLine =
     "const taxonomyValue = (data) => data?.category ?? data?.categories?.[0] ?? "
     "data?.tags?.[0] ?? \"\";";

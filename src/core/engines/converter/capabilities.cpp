@@ -24,6 +24,15 @@ std::string MoxalConverter::_format_bind_expr(const std::string& expr, bool in_a
     return "{{ " + expr + " }}";
 }
 
+std::string MoxalConverter::_date_bind_expr(const std::string& key,
+                                            const std::optional<std::string>& loop_var,
+                                            const DateFormat& format) {
+    if (std::optional<std::string> expr = adapter_.expr_for_date_bind(key, loop_var, format)) {
+        return *expr;
+    }
+    return adapter_.expr_for_bind(key, loop_var);
+}
+
 std::string MoxalConverter::_format_moxal_link_target(const std::string& target) {
     return adapter_.moxal_link_url_expr(target).value_or(target);
 }

@@ -1,4 +1,5 @@
 // Conditionals, loops and binds: sample markup turned into template logic.
+#include "core/engines/bind_keys.h"
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
 #include "core/html/walk.h"
@@ -114,19 +115,24 @@ std::string MoxalConverter::_apply_binds_in_html(const std::string& html) {
     return doc->html();
 }
 
-std::optional<std::string> MoxalConverter::_bind_source_attr_for_node(const Node& node) const {
-    if (node.is("img")) {
-        return "src";
-    }
-    if (node.is("a") && node.has_attr("href")) {
-        return "href";
-    }
-    for (std::string_view name : {"data-src", "data-bg", "data-background", "src", "href"}) {
-        if (node.has_attr(name)) {
-            return std::string(name);
+std::optional<std::string> MoxalConverter::_bind_source_attr_for_node(const Node& node,
+                                                                      std::string_view key) const {
+    return bind_target_attribute(node, key);
+}
+
+void MoxalConverter::_bind_date(Node& element, const std::string& key,
+                                const std::optional<std::string>& loop_var) {
+    std::string sample = text::trim(element.text());
+    if (element.has_attr("datetime")) {
+        element.set_attr(
+            "datetime", _format_bind_expr(_date_bind_expr(key, loop_var, DateFormat::iso()), true));
+        if (sample.empty()) {
+            return;  // the attribute alone carries the date
         }
     }
-    return std::nullopt;
+    std::string expr = _date_bind_expr(key, loop_var, date_format_for_sample(sample));
+    element.clear_children();
+    element.append_text(_format_bind_expr(expr, false));
 }
 
 void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::string>& loop_var) {
@@ -141,9 +147,20 @@ void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::s
             element.replace_with_text(_raw_html_replacement_token(std::move(*raw)));
             return html::Walk::Over;
         }
-        std::string expr = _bind_expr(key, loop_var);
         element.remove_attr(bind_attr);
-        if (std::optional<std::string> target = _bind_source_attr_for_node(element)) {
+        std::optional<std::string> target = _bind_source_attr_for_node(element, key);
+        if (is_date_bind_key(key)) {
+            if (target) {  // machine-readable, like a datetime attribute
+                element.set_attr(
+                    *target,
+                    _format_bind_expr(_date_bind_expr(key, loop_var, DateFormat::iso()), true));
+            } else {
+                _bind_date(element, key, loop_var);
+            }
+            return html::Walk::Into;
+        }
+        std::string expr = _bind_expr(key, loop_var);
+        if (target) {
             element.set_attr(*target, _format_bind_expr(expr, true));
         } else {
             if (element.is("p") && _bind_holds_html(key)) {

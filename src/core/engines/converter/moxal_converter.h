@@ -157,7 +157,13 @@ class MoxalConverter {
     std::string _apply_loops(const std::string& html);
     std::string _apply_binds_in_html(const std::string& html);
     void _apply_binds_in_node(html::Node& node, const std::optional<std::string>& loop_var);
-    std::optional<std::string> _bind_source_attr_for_node(const html::Node& node) const;
+    // The attribute a bind of `key` writes into, or nullopt for the text.
+    std::optional<std::string> _bind_source_attr_for_node(const html::Node& node,
+                                                          std::string_view key) const;
+    // A bound date: its text in the sample's pattern, a `datetime` attribute
+    // in the ISO form.
+    void _bind_date(html::Node& element, const std::string& key,
+                    const std::optional<std::string>& loop_var);
     std::string _retarget_loop_name(const std::string& html, std::string_view old_name,
                                     std::string_view new_name) const;
     std::string _raw_html_replacement_token(std::string replacement);
@@ -224,6 +230,8 @@ class MoxalConverter {
     std::string _layout_placeholder();
     std::string _content_placeholder();
     std::string _format_bind_expr(const std::string& expr, bool in_attr);
+    std::string _date_bind_expr(const std::string& key, const std::optional<std::string>& loop_var,
+                                const DateFormat& format);
     std::string _format_moxal_link_target(const std::string& target);
     bool _asset_rewriting_enabled() const;
     SearchForm _search_form();

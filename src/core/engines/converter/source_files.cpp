@@ -1,6 +1,7 @@
 // Reading template pages: strict UTF-8, then the ignored elements removed.
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/tree_helpers.h"
+#include "core/engines/sample_only.h"
 #include "core/html/walk.h"
 #include "core/util/fs_utils.h"
 
@@ -35,8 +36,7 @@ std::string MoxalConverter::_prepare_source_html(const std::string& html) {
 
 void MoxalConverter::_remove_ignored_nodes(html::Node& root) const {
     html::walk_elements(root, [](html::Node& element) {
-        std::string block = text::to_lower(trimmed_attr(element, block_attr));
-        if (block == "ignore" || element.has_class("d-none")) {
+        if (is_sample_only_element(element)) {
             element.remove();  // with its content, which the walk passes over
         }
         return html::Walk::Into;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/engines/eleventy/eleventy_theme_files.h"
 #include "core/engines/liquid/liquid_literal.h"
 #include "core/engines/liquid/liquid_theme_text.h"
 #include "core/engines/static_assets/asset_paths.h"
@@ -64,6 +65,13 @@ std::string EleventyAdapter::expr_for_bind(const std::string& key,
         }
     }
     return var.empty() ? lower : var + ".data." + lower;
+}
+
+// The theme's date filter (eleventy.config.js) reads the date in UTC.
+std::optional<std::string> EleventyAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& loop_var, const DateFormat& format) {
+    return expr_for_bind(key, loop_var) + " | " + std::string(kEleventyDateFilter) + ": \"" +
+           date_format_string(format, kStrftimeDirectives) + "\"";
 }
 
 // Eleventy's collections run oldest first: every loop walks them reversed. A

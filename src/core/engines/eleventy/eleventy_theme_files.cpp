@@ -26,13 +26,39 @@ std::string collection_lines(const std::vector<std::string>& section_names) {
     return out;
 }
 
-// The configuration from its passthrough line on (everything but the
+// The date filter the layouts print bound dates with: the strftime
+// directives of the format, read in UTC, where Eleventy puts front matter
+// dates, so that no build machine's zone moves a date to another day.
+std::string date_filter_lines() {
+    return "  const monthNames = [\"January\", \"February\", \"March\", \"April\", \"May\", "
+           "\"June\", \"July\",\n"
+           "    \"August\", \"September\", \"October\", \"November\", \"December\"];\n"
+           "  eleventyConfig.addFilter(" +
+           js_string(std::string(kEleventyDateFilter)) + R"(, (value, format) => {
+    const date = value instanceof Date ? value : new Date(value);
+    if (value === undefined || value === null || value === "" || Number.isNaN(date.getTime())) {
+      return value ?? "";
+    }
+    const month = date.getUTCMonth();
+    const pad = (n) => String(n).padStart(2, "0");
+    const fields = {
+      Y: String(date.getUTCFullYear()), B: monthNames[month], b: monthNames[month].slice(0, 3),
+      m: pad(month + 1), "-m": String(month + 1), d: pad(date.getUTCDate()), "-d": String(date.getUTCDate()),
+    };
+    return String(format).replace(/%(-?[YBbmd])/g, (_, directive) => fields[directive]);
+  });
+
+)";
+}
+
+// The configuration from its date filter on (everything but the
 // collections), followed by the closing lines.
 std::string config_body(const std::string& theme_folder, const EleventyFolders& folders) {
     const std::string base = "themes/" + theme_folder + "/";
     // The theme's own files (its README, layouts, partials, data) are read by
     // Eleventy, never published as pages of the site.
-    return "  eleventyConfig.addPassthroughCopy({ " + js_string(base + "assets") +
+    return date_filter_lines() + "  eleventyConfig.addPassthroughCopy({ " +
+           js_string(base + "assets") +
            ": \"assets\" });\n"
            "  eleventyConfig.ignores.add(" +
            js_string(base + "**") +

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engines/eleventy/eleventy_settings.h"
 
 namespace moxal {
 
-// `eleventy.config.js`: one collection per section name ("blog" when there
+// The filter the configuration adds for bound dates: `value | moxalDate:
+// "%B %-d, %Y"` prints the date in UTC with the strftime directives %Y, %B,
+// %b, %m, %-m, %d and %-d.
+inline constexpr std::string_view kEleventyDateFilter = "moxalDate";
+
+// `eleventy.config.js`: the date filter, one collection per section name ("blog" when there
 // are none), the theme's assets passed through to "/assets", and the
 // includes, layouts and data folders inside `themes/<theme_folder>`.
 std::string eleventy_config_js(const std::string& theme_folder, const EleventyFolders& folders,

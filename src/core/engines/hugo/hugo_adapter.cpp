@@ -47,6 +47,16 @@ std::string HugoAdapter::expr_for_bind(const std::string& key,
     return "index .Params \"" + trimmed + "\"";
 }
 
+// Go's reference time spells each field. A date keeps the zone it was read
+// in (front matter dates are UTC unless the site sets a time zone), so the
+// build machine's zone plays no part.
+std::optional<std::string> HugoAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& loop_var, const DateFormat& format) {
+    std::string expr = expr_for_bind(key, loop_var);
+    static constexpr DateDirectives kGoLayout{"2006", "January", "Jan", "1", "01", "2", "02"};
+    return expr + ".Format \"" + date_format_string(format, kGoLayout) + "\"";
+}
+
 // The section's regular pages, newest first.
 TextPair HugoAdapter::loop_open_close(const std::string& section, int count,
                                       const std::optional<std::string>& /*loop_var*/,

@@ -47,6 +47,15 @@ std::string JekyllAdapter::expr_for_bind(const std::string& key,
     return "page." + lower;
 }
 
+// Liquid's date filter (Ruby's strftime). A front matter or file name date
+// without an offset is read as midnight in the site's zone and printed in
+// that zone, so it keeps its day on any build machine.
+std::optional<std::string> JekyllAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& loop_var, const DateFormat& format) {
+    return expr_for_bind(key, loop_var) + " | date: \"" +
+           date_format_string(format, kStrftimeDirectives) + "\"";
+}
+
 // Posts loop over `site.posts`; any other name is tried as a collection first
 // and as a category of posts when no such collection has entries.
 // site.posts and the category lists are newest first already; a

@@ -14,6 +14,9 @@ class JekyllAdapter : public EngineAdapter {
     // Jekyll loops name their entry `page`, so the loop variable is not used.
     std::string expr_for_bind(const std::string& key,
                               const std::optional<std::string>& loop_var) override;
+    std::optional<std::string> expr_for_date_bind(const std::string& key,
+                                                  const std::optional<std::string>& loop_var,
+                                                  const DateFormat& format) override;
     TextPair loop_open_close(const std::string& section, int count,
                              const std::optional<std::string>& loop_var,
                              LoopScope scope = LoopScope::teaser) override;

@@ -118,6 +118,19 @@ std::string PelicanAdapter::expr_for_bind(const std::string& key,
            " if page is defined else \"\"";
 }
 
+// Pelican's strftime filter takes "-" for a number without its leading zero
+// on every platform; a date prints in the zone Pelican read it in (the
+// site's TIMEZONE), whatever the build machine's. Pages may have no date.
+std::optional<std::string> PelicanAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& loop_var, const DateFormat& format) {
+    if (expr_for_bind(key, loop_var) != kDate) {
+        return std::nullopt;
+    }
+    std::string filter = " | strftime('" + date_format_string(format, kStrftimeDirectives) + "')";
+    return "article.date" + filter + " if article is defined and article.date is defined else " +
+           "page.date" + filter + " if page is defined and page.date is defined else ''";
+}
+
 // Pelican hands its lists over newest first (ARTICLE_ORDER_BY's default), on
 // every page kind; a paginated page's own entries are articles_page's.
 TextPair PelicanAdapter::loop_open_close(const std::string& section, int count,

@@ -93,9 +93,26 @@ std::string PubliiAdapter::expr_for_bind(const std::string& key,
     return publii_bind_path(key);
 }
 
+std::string publii_date_expr(std::string_view path, const DateFormat& format) {
+    static constexpr DateDirectives kMomentTokens{"YYYY", "MMMM", "MMM", "M", "MM", "D", "DD"};
+    return "date " + std::string(path) + " '" + date_format_string(format, kMomentTokens) + "'";
+}
+
+// Publii's date helper formats with moment.js tokens.
+std::optional<std::string> PubliiAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& /*loop_var*/,
+    const DateFormat& format) {
+    std::string path = publii_bind_path(key);
+    if (path != "createdAt") {
+        return std::nullopt;
+    }
+    return publii_date_expr(path, format);
+}
+
 std::optional<std::string> PubliiAdapter::format_bind_expr(const std::string& expr, bool in_attr) {
-    if (expr == "createdAt") {
-        return in_attr ? "{{date createdAt 'YYYY-MM-DDTHH:mm'}}" : "{{date createdAt}}";
+    if (expr == "createdAt") {  // a date bound without a sample to follow
+        return "{{" +
+               publii_date_expr(expr, in_attr ? DateFormat::iso() : DateFormat::long_form()) + "}}";
     }
     if (!in_attr && one_of(expr, {"text", "excerpt", "author.description"})) {
         return "{{{" + expr + "}}}";  // Publii's HTML, not escaped

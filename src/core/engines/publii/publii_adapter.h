@@ -17,6 +17,9 @@ class PubliiAdapter : public EngineAdapter {
     // is not needed.
     std::string expr_for_bind(const std::string& key,
                               const std::optional<std::string>& loop_var) override;
+    std::optional<std::string> expr_for_date_bind(const std::string& key,
+                                                  const std::optional<std::string>& loop_var,
+                                                  const DateFormat& format) override;
     TextPair loop_open_close(const std::string& section, int count,
                              const std::optional<std::string>& loop_var,
                              LoopScope scope = LoopScope::teaser) override;
@@ -62,6 +65,10 @@ class PubliiAdapter : public EngineAdapter {
 
 // The Handlebars path of a bound field key (trimmed, lower-cased first).
 std::string publii_bind_path(std::string_view key);
+
+// The date helper's call for a date at `path`, without braces:
+// "date createdAt 'MMMM D, YYYY'".
+std::string publii_date_expr(std::string_view path, const DateFormat& format);
 
 // A site route ("/", "/about/") as a Publii URL; targets that are not
 // root-relative come back unchanged.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/engines/bind_keys.h"
 #include "core/engines/publii/publii_adapter.h"
 #include "core/engines/publii/publii_text.h"
 #include "core/html/node.h"
@@ -109,14 +110,23 @@ std::string nested_binds(const Node& element, bool parent_context) {
         bound->remove_attr("data-moxal-bind");
         std::string path = publii_bind_path(key);
         std::string expr = parent_context ? "../" + path : path;
-        if (bound->is("a") && path == "url") {
+        if (bound->is("a") && is_url_bind_key(key)) {
             bound->set_attr("href", "{{" + expr + "}}");
             continue;
         }
-        bound->clear_children();
         if (path == "createdAt") {
-            bound->append_text("{{date " + expr + "}}");
-        } else if (one_of(path, {"text", "excerpt", "author.description"})) {
+            if (bound->has_attr("datetime")) {
+                bound->set_attr("datetime",
+                                "{{" + publii_date_expr(expr, DateFormat::iso()) + "}}");
+            }
+            std::string sample = bound->text();
+            bound->clear_children();
+            bound->append_text("{{" + publii_date_expr(expr, date_format_for_sample(sample)) +
+                               "}}");
+            continue;
+        }
+        bound->clear_children();
+        if (one_of(path, {"text", "excerpt", "author.description"})) {
             bound->append_text("{{{" + expr + "}}}");
         } else {
             bound->append_text("{{" + expr + "}}");

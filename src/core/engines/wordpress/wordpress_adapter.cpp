@@ -80,16 +80,30 @@ std::string WordPressAdapter::expr_for_bind(const std::string& key,
     return "get_post_meta(get_the_ID(), " + php_sq(lower) + ", true)";
 }
 
+// PHP's date letters; WordPress prints a post's date as it was saved, in the
+// site's zone, whatever the server's.
+std::optional<std::string> WordPressAdapter::expr_for_date_bind(
+    const std::string& key, const std::optional<std::string>& loop_var, const DateFormat& format) {
+    if (expr_for_bind(key, loop_var) != "get_the_date()") {
+        return std::nullopt;
+    }
+    static constexpr DateDirectives kPhpDate{"Y", "F", "M", "n", "m", "j", "d"};
+    return "get_the_date(" + php_sq(date_format_string(format, kPhpDate)) + ")";
+}
+
 // The fields whose value is HTML made by WordPress: printed as they are.
 static bool is_html_field(std::string_view expr) {
     return expr == "get_the_excerpt()" || expr == "get_the_category_list(', ')";
 }
 
 // Bound attributes are URLs (src, href, data-src, data-bg, data-background):
-// esc_url; text esc_html, so that a custom field holding markup or a script
-// shows as text.
+// esc_url, but a date's `datetime` esc_attr; text esc_html, so that a custom field holding markup
+// or a script shows as text.
 std::optional<std::string> WordPressAdapter::format_bind_expr(const std::string& expr,
                                                               bool in_attr) {
+    if (in_attr && expr.starts_with("get_the_date(")) {
+        return php("<?php echo esc_attr(" + expr + "); ?>");  // a datetime attribute
+    }
     if (in_attr) {
         return php("<?php echo esc_url(" + expr + "); ?>");
     }

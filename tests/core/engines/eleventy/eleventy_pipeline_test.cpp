@@ -89,7 +89,9 @@ TEST(EleventyPipeline, FolderAndSectionNamesFromTheManifest) {
 
     std::string home = p.file("theme-layouts/home.liquid");
     EXPECT_NE(home.find("{% for item in collections.Blog limit: 2 %}"), std::string::npos);
-    EXPECT_NE(home.find("<h2>{{ item.date | escape }}</h2>"), std::string::npos) << home;
+    EXPECT_NE(home.find(R"(<h2>{{ item.date | moxalDate: "%B %-d, %Y" | escape }}</h2>)"),
+              std::string::npos)
+        << home;
 }
 
 TEST(EleventyPipeline, ExtraSingleLayoutsKeepTheFolderNameAsWritten) {

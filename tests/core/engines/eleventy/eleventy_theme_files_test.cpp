@@ -23,6 +23,23 @@ const char* const kConfigTail =
     "  };\n"
     "};\n";
 
+// The text with the date filter block (its month names up to the end of its
+// addFilter call) cut out, which must be there once.
+std::string without_date_filter(const std::string& js) {
+    size_t start = js.find("  const monthNames = [");
+    size_t call = js.find("  eleventyConfig.addFilter(\"moxalDate\", (value, format) => {\n");
+    size_t end = js.find("\n  });\n\n", call);
+    EXPECT_NE(start, std::string::npos) << js;
+    EXPECT_LT(start, call);
+    EXPECT_NE(end, std::string::npos) << js;
+    if (start == std::string::npos || call == std::string::npos || end == std::string::npos) {
+        return js;
+    }
+    std::string rest = js.substr(0, start) + js.substr(end + 8);
+    EXPECT_EQ(rest.find("moxalDate"), std::string::npos) << "a second filter block";
+    return rest;
+}
+
 std::string collection(const std::string& name) {
     return "  eleventyConfig.addCollection(\"" + name +
            "\", (collectionApi) => {\n"
@@ -32,10 +49,11 @@ std::string collection(const std::string& name) {
 
 TEST(EleventyThemeFiles, ConfigDefinesOneCollectionPerSection) {
     const std::string head = "module.exports = function (eleventyConfig) {\n";
-    EXPECT_EQ(eleventy_config_js("demo", {}, {"blog", "news"}),
+    EXPECT_EQ(without_date_filter(eleventy_config_js("demo", {}, {"blog", "news"})),
               head + collection("blog") + collection("news") + kConfigTail);
     // Without sections the configuration still defines "blog".
-    EXPECT_EQ(eleventy_config_js("demo", {}, {}), head + collection("blog") + kConfigTail);
+    EXPECT_EQ(without_date_filter(eleventy_config_js("demo", {}, {})),
+              head + collection("blog") + kConfigTail);
 }
 
 TEST(EleventyThemeFiles, ConfigNamesTheConfiguredFolders) {
@@ -76,7 +94,8 @@ TEST(EleventyThemeFiles, ReadmeShowsStructureAndConfigWithoutCollections) {
                                      "```js\n"
                                      "module.exports = function (eleventyConfig) {\n") +
                                  kConfigTail + "```\n";
-    EXPECT_EQ(eleventy_readme(" Demo Site ", "demo", {}), expected);
+    // The configuration it recommends defines the date filter the layouts use.
+    EXPECT_EQ(without_date_filter(eleventy_readme(" Demo Site ", "demo", {})), expected);
     EXPECT_NE(eleventy_readme("", "demo", {}).find("Theme: Moxal Theme\n"), std::string::npos);
 }
 

@@ -91,8 +91,8 @@ TEST(ApplyBinds, WritesTheExpressionIntoTheRightPlace) {
          R"(<div data-bg="{{ page.hero }}">c</div>)"},
         {"hugo", "data-bg before src", R"(<div src="s" data-bg="b" data-moxal-bind="k"></div>)",
          R"(<div src="s" data-bg="{{ page.k }}"></div>)"},
-        {"hugo", "span text", R"(<span data-moxal-bind=" date ">1 May</span>)",
-         "<span>{{ page.date }}</span>"},
+        {"hugo", "span text", R"(<span data-moxal-bind=" summary ">1 May</span>)",
+         "<span>{{ page.summary }}</span>"},
         {"hugo", "a heading bound as text drops a bound span inside",
          R"(<h1 data-moxal-bind="title">Hi <span data-moxal-bind="sub">s</span></h1>)",
          "<h1>{{ page.title }}</h1>"},
@@ -104,6 +104,18 @@ TEST(ApplyBinds, WritesTheExpressionIntoTheRightPlace) {
          R"(<a data-src="{{ page.url }}">R</a>)"},
         {"hugo", "a without href bound as text", R"(<a data-moxal-bind="title">Read</a>)",
          "<a>{{ page.title }}</a>"},
+        {"hugo", "a link keeps its href for a key that is no address",
+         R"(<a href="cat.html" class="c" data-moxal-bind="category">News</a>)",
+         R"(<a href="cat.html" class="c">{{ page.category }}</a>)"},
+        {"hugo", "an address key on a link without href adds one",
+         R"(<a data-moxal-bind="permalink">Read</a>)",
+         R"(<a href="{{ page.permalink }}">Read</a>)"},
+        {"hugo", "a link's background image goes to data-bg, not href",
+         R"(<a href="#" data-bg="b.jpg" data-moxal-bind="image">x</a>)",
+         R"(<a href="#" data-bg="{{ page.image }}">x</a>)"},
+        {"hugo", "link around bound content binds the address, then the content",
+         R"(<a href="post.html" data-moxal-bind="url"><h2 data-moxal-bind="title">T</h2></a>)",
+         R"(<a href="{{ page.url }}"><h2>{{ page.title }}</h2></a>)"},
         {"hugo", "adapter text is written as text", R"(<b data-moxal-bind="x&lt;y">s</b>)",
          "<b>{{ page.x&lt;y }}</b>"},
         {"wordpress", "adapter formats attribute and text",
@@ -128,23 +140,69 @@ TEST(ApplyBinds, WritesTheExpressionIntoTheRightPlace) {
 TEST(ApplyBinds, SourceAttributeRules) {
     struct Case {
         std::string html;
+        std::string key;
         std::optional<std::string> attr;
     };
     const Case cases[] = {
-        {"<img>", "src"},
-        {R"(<a href="x" src="y"></a>)", "href"},
-        {"<a data-background=\"b\"></a>", "data-background"},
-        {R"(<div href="h" src="s"></div>)", "src"},
-        {R"(<div data-src="a" data-bg="b"></div>)", "data-src"},
-        {"<p></p>", std::nullopt},
+        {"<img>", "image", "src"},
+        {R"(<a href="x" src="y"></a>)", "url", "href"},
+        {R"(<a href="x" src="y"></a>)", "title", "src"},
+        {R"(<a href="x"></a>)", "category", std::nullopt},
+        {R"(<a href="x"></a>)", "author_url", "href"},
+        {R"(<a href="x"></a>)", "Link", "href"},
+        {"<a></a>", "href", "href"},
+        {"<a></a>", "title", std::nullopt},
+        {"<a data-background=\"b\"></a>", "image", "data-background"},
+        {R"(<div href="h" src="s"></div>)", "x", "src"},
+        {R"(<div data-src="a" data-bg="b"></div>)", "x", "data-src"},
+        {"<p></p>", "url", std::nullopt},
     };
     for (const Case& c : cases) {
         Rig rig;
         auto doc = html::Document::parse(c.html);
-        EXPECT_EQ(rig.converter._bind_source_attr_for_node(*doc->root()->element_children()[0]),
-                  c.attr)
-            << c.html;
+        EXPECT_EQ(
+            rig.converter._bind_source_attr_for_node(*doc->root()->element_children()[0], c.key),
+            c.attr)
+            << c.html << " " << c.key;
     }
+}
+
+// A bound date follows the sample's pattern; its datetime attribute takes the
+// ISO date; an engine without a date expression prints its own.
+TEST(ApplyBinds, DatesFollowTheSample) {
+    const EngineCase cases[] = {
+        {"hugo", "long form", R"(<time data-moxal-bind="date">March 4, 2025</time>)",
+         "<time>{{ page.date as %B %-d, %Y }}</time>"},
+        {"hugo", "day first, numbers", R"(<span data-moxal-bind="publish_date">24/03/2025</span>)",
+         "<span>{{ page.publish_date as %d/%m/%Y }}</span>"},
+        {"hugo", "no recognisable date: the long form",
+         R"(<span data-moxal-bind="date"><i class="bi"></i> Posted recently</span>)",
+         "<span>{{ page.date as %B %-d, %Y }}</span>"},
+        {"hugo", "datetime attribute and text",
+         R"(<time datetime="2025-03-04" data-moxal-bind="date">4 Mar 2025</time>)",
+         R"(<time datetime="{{ page.date as %Y-%m-%d }}">{{ page.date as %-d %b %Y }}</time>)"},
+        {"hugo", "a source attribute takes the ISO date",
+         R"(<div data-src="x" data-moxal-bind="date">March 4, 2025</div>)",
+         R"(<div data-src="{{ page.date as %Y-%m-%d }}">March 4, 2025</div>)"},
+        {"hugo", "an empty element with datetime keeps no text",
+         R"(<time datetime="2025-03-04" data-moxal-bind="date"></time>)",
+         R"(<time datetime="{{ page.date as %Y-%m-%d }}"></time>)"},
+        {"wordpress", "the adapter's formatting applies to both",
+         R"(<time datetime="x" data-moxal-bind="date">2025-03-04</time>)",
+         R"(<time datetime="{=page.date as %Y-%m-%d=}">{{= page.date as %Y-%m-%d =}}</time>)"},
+        {"unknown", "without the adapter member: expr_for_bind",
+         R"(<time datetime="x" data-moxal-bind="date">March 4, 2025</time>)",
+         R"(<time datetime="{{ page.date }}">{{ page.date }}</time>)"},
+    };
+    for (const EngineCase& c : cases) {
+        Rig rig(c.engine);
+        EXPECT_EQ(rig.converter._apply_binds_in_html(c.input), c.expected) << c.name;
+    }
+    Rig rig;
+    EXPECT_EQ(rig.converter._apply_loops(
+                  R"(<ul data-moxal-loop="blog"><li data-moxal-bind="date">Mar 4, 2025</li></ul>)"),
+              "<ul>\n[for item in blog count=1]\n<li>{{ item.date as %b %-d, %Y }}</li>\n[end "
+              "for]\n</ul>");
 }
 
 TEST(RawHtmlTokens, NumberedAcrossTheConversionAndReplacedAfterTheFixUp) {

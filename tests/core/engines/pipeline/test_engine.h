@@ -32,6 +32,7 @@ struct Capabilities {
     bool layout_placeholder = false;
     bool content_placeholder = false;
     bool format_bind_expr = false;
+    bool date_bind_expr = false;
     bool condition_open_close = false;
     bool replace_bind_node = false;
     bool moxal_link_url_expr = false;
@@ -67,6 +68,8 @@ inline Capabilities capabilities_of(const std::string& engine) {
     c.layout_placeholder = engine_in(engine, {"astro", "pelican", "publii", "wordpress"});
     c.content_placeholder = engine_in(engine, {"astro", "publii", "wordpress"});
     c.format_bind_expr = engine_in(engine, {"astro", "publii", "wordpress"});
+    c.date_bind_expr = engine_in(
+        engine, {"hugo", "jekyll", "eleventy", "astro", "pelican", "publii", "wordpress"});
     c.condition_open_close = engine_in(engine, {"astro", "publii"});
     c.replace_bind_node = engine == "publii";
     c.moxal_link_url_expr = engine_in(engine, {"astro", "publii"});
@@ -177,6 +180,16 @@ class TestAdapter : public EngineAdapter {
     std::optional<std::string> content_placeholder() override {
         return caps.content_placeholder ? std::optional<std::string>("[content slot]")
                                         : std::nullopt;
+    }
+    // The date and its format in strftime directives.
+    std::optional<std::string> expr_for_date_bind(const std::string& key,
+                                                  const std::optional<std::string>& loop_var,
+                                                  const DateFormat& format) override {
+        if (!caps.date_bind_expr) {
+            return std::nullopt;
+        }
+        return expr_for_bind(key, loop_var) + " as " +
+               date_format_string(format, kStrftimeDirectives);
     }
     std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override {
         if (!caps.format_bind_expr) {

@@ -60,8 +60,8 @@ TEST(PubliiAdapter, BindExpressionsInTextAndAttributes) {
         bool in_attr;
         const char* formatted;
     } cases[] = {
-        {"createdAt", true, "{{date createdAt 'YYYY-MM-DDTHH:mm'}}"},
-        {"createdAt", false, "{{date createdAt}}"},
+        {"createdAt", true, "{{date createdAt 'YYYY-MM-DD'}}"},
+        {"createdAt", false, "{{date createdAt 'MMMM D, YYYY'}}"},
         {"text", false, "{{{text}}}"},
         {"text", true, "{{text}}"},
         {"excerpt", false, "{{{excerpt}}}"},

@@ -93,13 +93,13 @@ TEST(PubliiBindBlocks, BackgroundImagesHaveAFeaturedAndAFallbackBranch) {
          "  {{#if url}}\n"
          "    <div class=\"hero\" data-bg='{{url}}' style='color:red; background-image: "
          "url({{url}});'><h1>{{../title}}</h1><a href=\"{{../url}}\">more</a>"
-         "<time>{{date ../createdAt}}</time><p>{{{../excerpt}}}</p>"
+         "<time>{{date ../createdAt 'MMMM D, YYYY'}}</time><p>{{{../excerpt}}}</p>"
          "<a href=\"/about/\" data-moxal-link=\"/about/\">a</a></div>\n"
          "  {{/if}}\n"
          "{{/featuredImage}}\n"
          "{{else}}\n"
          "  <div class=\"hero\" style=\"color:red\"><h1>{{title}}</h1><a href=\"{{url}}\">more</a>"
-         "<time>{{date createdAt}}</time><p>{{{excerpt}}}</p>"
+         "<time>{{date createdAt 'MMMM D, YYYY'}}</time><p>{{{excerpt}}}</p>"
          "<a href=\"/about/\" data-moxal-link=\"/about/\">a</a></div>\n"
          "{{/if}}"},
         {"no bound attribute: data-src, style ending in a semicolon",

@@ -12,7 +12,7 @@
           <img class="post-row__thumb" src="<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>
           <div>
             <h2 class="post-row__title"><a href="<?php echo esc_url(get_permalink()); ?>"><span><?php echo esc_html(get_the_title()); ?></span></a></h2>
-            <p class="post-row__meta"><time><?php echo esc_html(get_the_date()); ?></time> · <span><?php echo esc_html(get_the_author_meta('display_name')); ?></span></p>
+            <p class="post-row__meta"><time><?php echo esc_html(get_the_date('F j, Y')); ?></time> · <span><?php echo esc_html(get_the_author_meta('display_name')); ?></span></p>
             <div class="post-row__excerpt"><?php echo get_the_excerpt(); ?></div>
           </div>
         </article>

@@ -24,7 +24,7 @@
             <img src="<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>" alt="" width="120" height="75"/>
           </a>
           <div class="card__body">
-            <time class="card__date"><?php echo esc_html(get_the_date()); ?></time>
+            <time class="card__date"><?php echo esc_html(get_the_date('F j, Y')); ?></time>
             <h3 class="card__title"><?php echo esc_html(get_the_title()); ?></h3>
             <div class="card__excerpt"><?php echo get_the_excerpt(); ?></div>
             <a class="card__more" href="<?php echo esc_url(get_permalink()); ?>">Read more</a>

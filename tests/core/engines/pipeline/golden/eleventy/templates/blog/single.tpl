@@ -1,7 +1,7 @@
 [main]
 <article>
       <h1>{{ page.title }}</h1>
-      <time>{{ page.date }}</time>
+      <time>{{ page.date as %-d %B %Y }}</time>
       <div>
         <div>
 {{ .Content }}
