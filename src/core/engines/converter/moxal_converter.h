@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,6 +116,14 @@ class MoxalConverter {
     void _convert_default_page_layout(const std::filesystem::path& src_root);
     void _convert_landing_page(const PageSpec& page, const std::filesystem::path& src_root);
     void _convert_search_page(const PageSpec& page, const std::filesystem::path& src_root);
+    // The scripts the scaffold layout loads: those of the home page outside
+    // its main content.
+    void _record_frame_scripts(const std::string& html);
+    // The scripts of a landing page outside its main content and its partials
+    // that the scaffold layout does not load, each once, in page order, as
+    // written in `rewritten` (the page after its link and asset rewriting);
+    // empty before a scaffold layout was recorded.
+    std::string _page_own_scripts(const std::string& source, const std::string& rewritten);
 
     // --- Source files --------------------------------------------------------
     std::string _read_source_html(const std::filesystem::path& path);
@@ -315,6 +324,7 @@ class MoxalConverter {
     std::string source_page_dir_;              // "" for the source root
     const std::string* verbatim_out_path_ = nullptr;
     std::unordered_map<std::string, std::string> source_cache_;  // prepared pages by path
+    std::optional<std::set<std::string>> frame_script_keys_;     // see _record_frame_scripts
 
     // The section list page being converted: its section, the loop that lists
     // the section's entries, and whether the page shows page links.

@@ -22,6 +22,7 @@ void MoxalConverter::_convert_home_page(const PageSpec& page, const fs::path& sr
         return;
     }
     _write_layout("base", _postprocess(_build_scaffold_layout(html)));
+    _record_frame_scripts(html);
     std::vector<std::string> names = _scaffold_includes();
     if (!names.empty()) {
         exporter_.ensure_default_includes(names);
@@ -44,13 +45,18 @@ void MoxalConverter::_convert_default_page_layout(const fs::path& src_root) {
 
 void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path& src_root) {
     fs::path file = _path_inside(src_root, page.path);
-    std::string html = _read_source_html(file);
-    exporter_.record_source_html(html);
-    html = _rewrite_moxal_links(html);
+    const std::string source = _read_source_html(file);
+    exporter_.record_source_html(source);
+    std::string html = _rewrite_moxal_links(source);
     std::string slug = page.slug && !page.slug->empty() ? *page.slug : file.stem().string();
     _check_output_name(slug);
     std::string out_path = adapter_.out_landing_template(slug);
     html = _rewrite_verbatim_page_asset_urls(html, out_path);
+    // A framed or templated page keeps only its main content: the scripts
+    // that the template's frame does not load follow it.
+    auto with_own_scripts = [own = _page_own_scripts(source, html)](const std::string& main) {
+        return own.empty() ? main : main + "\n" + own;
+    };
 
     switch (_landing_form(page)) {
         case LandingForm::copied: {
@@ -63,7 +69,8 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
             Extraction page_parts = _extract_partials_and_main(
                 html, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
             _partial_intake(page_parts.partials, partials_, true);
-            std::string main = _rewrite_asset_urls(_rewrite_moxal_links(page_parts.main));
+            std::string main =
+                _rewrite_asset_urls(_rewrite_moxal_links(with_own_scripts(page_parts.main)));
             _write_template(out_path, header + _finish(main), true);
             break;
         }
@@ -74,7 +81,8 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
                                                                 .preserve_content_wrapper = true,
                                                                 .preserve_main_wrapper = true});
             _partial_intake(page_parts.partials, partials_, true);
-            _write_template(out_path, _finish(_body_pipeline(page_parts.main, true)));
+            _write_template(out_path,
+                            _finish(_body_pipeline(with_own_scripts(page_parts.main), true)));
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/engines/engine_adapter.h"
+#include "core/engines/publii/publii_base_frame.h"
 
 namespace moxal {
 
@@ -35,7 +36,9 @@ class PubliiAdapter : public EngineAdapter {
     std::optional<bool> bind_holds_html(const std::string& key) override;
 
     std::optional<TextPair> condition_open_close(const std::string& condition) override;
-    std::optional<std::string> layout_placeholder() override { return "{{{text}}}"; }
+    std::optional<std::string> layout_placeholder() override {
+        return std::string(publii::kLayoutPlaceholder);
+    }
     std::optional<std::string> content_placeholder() override { return "{{{text}}}"; }
     std::optional<std::string> format_bind_expr(const std::string& expr, bool in_attr) override;
     std::optional<std::string> replace_bind_node_for_bind(const std::string& key,

@@ -100,7 +100,8 @@ std::string PubliiExporter::framed(const std::string& template_path,
     if (!start.empty() && !publii::is_framed_or_document(content)) {
         publii::FrameIncludes includes = publii::frame_includes(partials_dir_, written_partials_);
         out =
-            publii::page_frame(content, template_path, includes, footer_partial_for(template_path));
+            publii::page_frame(content, template_path, includes, footer_partial_for(template_path),
+                               base_frame_ ? &*base_frame_ : nullptr);
     }
     return publii::context_block(out, template_path);
 }
@@ -128,16 +129,32 @@ void PubliiExporter::write_template(const std::string& path, const std::string& 
             page = split->first;
         }
     }
+    if (!base_frame_) {
+        written_before_frame_[path] = page;
+    }
     publii::write_text(target, framed(path, page));
 }
 
+// The base layout gives no file: the head and footer partials carry the
+// document, and its body around the main content becomes the frame of every
+// root template, those written before it included.
 void PubliiExporter::write_layout(const std::string& name, const std::string& content) {
     if (name == "base") {
-        return;  // the head and footer partials carry the document frame
+        base_frame_ = publii::base_frame(content, publii::kLayoutPlaceholder);
+        if (base_frame_) {
+            for (const auto& [path, text] : written_before_frame_) {
+                publii::write_text(contained_path(theme_root_, path), framed(path, text));
+            }
+            written_before_frame_.clear();
+        }
+        return;
     }
     std::string file = name == "page" || name == "single" ? "page.hbs"
                        : name == "post"                   ? "post.hbs"
                                                           : name + ".hbs";
+    if (!base_frame_) {
+        written_before_frame_[file] = content;
+    }
     publii::write_text(contained_path(theme_root_, file), framed(file, content));
 }
 

@@ -9,10 +9,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/engines/publii/publii_base_frame.h"
 #include "core/engines/theme_exporter.h"
 
 namespace moxal {
@@ -93,6 +95,11 @@ class PubliiExporter : public ThemeExporter {
     std::vector<std::string> source_stylesheet_order_;
     std::map<std::string, std::map<std::string, std::string>> template_partial_overrides_;
     std::vector<std::string> conversion_warnings_;
+    // The template's frame from the scaffold layout, once it was written.
+    std::optional<publii::BaseFrame> base_frame_;
+    // Templates written before the frame was known, as they were given: the
+    // frame, once known, frames them again.
+    std::map<std::string, std::string> written_before_frame_;
 };
 
 }  // namespace moxal

@@ -30,11 +30,12 @@ void PubliiExporter::ensure_fallbacks() {
     if (!fs::is_regular_file(style, ec) && fs::is_regular_file(skeleton_style, ec)) {
         fs_utils::copy_file_with_times(skeleton_style, style);
     }
-    publii::complete_head_partial(theme_root_, source_stylesheet_order_);
+    publii::complete_head_partial(theme_root_, source_stylesheet_order_,
+                                  base_frame_ ? base_frame_->body_tag : std::string("<body>"));
     publii::wire_navigation(partials_dir_, menu_locations_);
     publii::replace_search_forms_in_partials(partials_dir_);
     publii::wire_footer_menus(partials_dir_, menu_locations_);
-    publii::complete_footer_partials(theme_root_);
+    publii::complete_footer_partials(theme_root_, base_frame_ ? base_frame_->tail : std::string());
     publii::complete_pagination_partial(partials_dir_);
     fs::remove(theme_root_ / "base.hbs", ec);
     frame_root_templates();
@@ -59,7 +60,8 @@ void PubliiExporter::frame_root_templates() const {
             continue;
         }
         publii::write_text(file,
-                           publii::page_frame(*content, name, includes, footer_partial_for(name)));
+                           publii::page_frame(*content, name, includes, footer_partial_for(name),
+                                              base_frame_ ? &*base_frame_ : nullptr));
     }
 }
 

@@ -149,7 +149,8 @@ std::string with_title_template(const std::string& head) {
 }  // namespace
 
 std::string complete_head_text(const std::string& input,
-                               const std::optional<std::vector<std::string>>& stylesheets) {
+                               const std::optional<std::vector<std::string>>& stylesheets,
+                               const std::string& body_tag) {
     std::string head = stylesheet_helpers(input);
     if (stylesheets) {
         head = add_stylesheet_links(head, *stylesheets);
@@ -167,16 +168,22 @@ std::string complete_head_text(const std::string& input,
     if (!text::contains(text::to_lower(head), "<body")) {
         size_t at = head.find("</head>");
         if (at != std::string::npos) {
-            head.replace(at, 7, "</head>\n<body>\n{{{@bodyCustomCode}}}");
+            head.replace(at, 7, "</head>\n" + body_tag + "\n{{{@bodyCustomCode}}}");
         }
     }
     return add_classes_to_first_tag(head, R"(<body\b[^>]*>)",
                                     {"d-flex", "flex-column", "min-vh-100"}, true);
 }
 
-std::string complete_footer_text(const std::string& footer, bool has_scripts_partial) {
+std::string complete_footer_text(const std::string& footer, bool has_scripts_partial,
+                                 const std::string& tail) {
     std::vector<std::string> lines;
-    if (has_scripts_partial && !text::contains(footer, "{{> scripts}}")) {
+    const std::string tail_text = text::trim(tail);
+    if (!tail_text.empty() && !text::contains(footer, tail_text)) {
+        lines.push_back(tail_text);
+    }
+    if (has_scripts_partial && !text::contains(footer, "{{> scripts}}") &&
+        !text::contains(tail_text, "{{> scripts}}")) {
         lines.emplace_back("{{> scripts}}");
     }
     if (!text::contains(footer, "{{{@footerCustomCode}}}")) {
@@ -198,8 +205,8 @@ std::string complete_footer_text(const std::string& footer, bool has_scripts_par
     return rstrip(footer) + "\n\n" + text::join(lines, "\n") + "\n";
 }
 
-void complete_head_partial(const fs::path& theme_root,
-                           const std::vector<std::string>& source_order) {
+void complete_head_partial(const fs::path& theme_root, const std::vector<std::string>& source_order,
+                           const std::string& body_tag) {
     fs::path head_file = theme_root / "partials" / "head.hbs";
     std::error_code ec;
     if (!fs::is_regular_file(head_file, ec)) {
@@ -215,7 +222,7 @@ void complete_head_partial(const fs::path& theme_root,
             return std::find(imported.begin(), imported.end(), name) != imported.end();
         });
     }
-    std::string completed = complete_head_text(head, stylesheets);
+    std::string completed = complete_head_text(head, stylesheets, body_tag);
     if (completed != head) {
         write_text(head_file, completed);
     }
@@ -232,13 +239,13 @@ std::vector<fs::path> footer_partial_files(const fs::path& partials_dir) {
     return files;
 }
 
-void complete_footer_partials(const fs::path& theme_root) {
+void complete_footer_partials(const fs::path& theme_root, const std::string& tail) {
     fs::path partials = theme_root / "partials";
     std::error_code ec;
     bool has_scripts = fs::is_regular_file(partials / "scripts.hbs", ec);
     for (const fs::path& file : footer_partial_files(partials)) {
         std::string footer = read_text(file);
-        std::string completed = complete_footer_text(footer, has_scripts);
+        std::string completed = complete_footer_text(footer, has_scripts, tail);
         if (completed != footer) {
             write_text(file, completed);
         }

@@ -30,19 +30,25 @@ std::optional<std::vector<std::string>> ordered_stylesheets(
 std::vector<std::string> imported_stylesheets(const std::filesystem::path& css_dir);
 
 // The completed head partial text. `stylesheets` are the candidates in link
-// order (nullopt: no `assets/css` folder, no links added).
+// order (nullopt: no `assets/css` folder, no links added); a head that does
+// not open the body yet opens it with `body_tag` (the template's own).
 std::string complete_head_text(const std::string& head,
-                               const std::optional<std::vector<std::string>>& stylesheets);
+                               const std::optional<std::vector<std::string>>& stylesheets,
+                               const std::string& body_tag = "<body>");
 
 // The completed footer partial text; `has_scripts_partial` adds the scripts
-// include.
-std::string complete_footer_text(const std::string& footer, bool has_scripts_partial);
+// include. `tail` (what the template's body holds after its footer: its
+// scripts) comes right after the footer's own text, unless it is there.
+std::string complete_footer_text(const std::string& footer, bool has_scripts_partial,
+                                 const std::string& tail = {});
 
 // Steps on the theme folder: `partials/head.hbs`, and every footer partial
 // except `footer-menu.hbs`.
 void complete_head_partial(const std::filesystem::path& theme_root,
-                           const std::vector<std::string>& source_order);
-void complete_footer_partials(const std::filesystem::path& theme_root);
+                           const std::vector<std::string>& source_order,
+                           const std::string& body_tag = "<body>");
+void complete_footer_partials(const std::filesystem::path& theme_root,
+                              const std::string& tail = {});
 
 // The footer partials a frame may close with: `partials/footer*.hbs` except
 // the footer menu, in name order.

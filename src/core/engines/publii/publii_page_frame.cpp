@@ -114,8 +114,65 @@ std::optional<std::pair<std::string, std::string>> split_own_footer(std::string_
     return std::make_pair(rstrip(rest) + "\n", std::string(content.substr(from, to - from)));
 }
 
+namespace {
+
+const Regex& navigation_include_re() {
+    static const Regex re(R"({{>\s*(?:nav|navbar)\s*}})");
+    return re;
+}
+
+// The pieces that are not empty, one a line.
+std::string lines_of(const std::vector<std::string>& pieces) {
+    std::vector<std::string> kept;
+    for (const std::string& piece : pieces) {
+        if (!piece.empty()) {
+            kept.push_back(piece);
+        }
+    }
+    return text::join(kept, "\n");
+}
+
+std::string in_base_frame(std::string_view input, std::string_view template_path,
+                          const FrameIncludes& includes, std::string_view footer_partial,
+                          const BaseFrame& base) {
+    std::string content = text::trim(input);
+    const std::string context = context_of(template_path);
+    if (!context.empty() && !text::contains(content, "{{#" + context + "}}")) {
+        content = "{{#" + context + "}}\n" + content + "\n{{/" + context + "}}";
+    }
+    if (!base.wrapper_open.empty() && !opens_with_wrapper(input, base.wrapper_open)) {
+        content = base.wrapper_open + "\n" + content + "\n" + base.wrapper_close;
+    }
+
+    const std::string navigation =
+        includes.navigation.empty() ? std::string() : "{{> " + includes.navigation + "}}";
+    const std::string search =
+        includes.search_partial && file_name(template_path) != "search.hbs" ? "{{> search}}" : "";
+    std::string before = base.before;
+    RegexMatch nav;
+    if (navigation_include_re().search(before, &nav)) {
+        // The frame's own include names the navigation partial written.
+        before = before.substr(0, nav.start(0)) + lines_of({navigation, search}) +
+                 before.substr(nav.end(0));
+    } else {
+        bool fragment_has_navigation = navigation_include_re().search(input);
+        before = lines_of({fragment_has_navigation ? std::string() : navigation, search, before});
+    }
+    // A content that includes its footer itself keeps that one.
+    const std::string footer = "{{> " + std::string(footer_partial) + "}}";
+    return lines_of({"{{> head}}", text::trim(before), content, base.after,
+                     text::contains(input, footer) ? std::string() : footer}) +
+           "\n";
+}
+
+}  // namespace
+
 std::string page_frame(std::string_view input, std::string_view template_path,
-                       const FrameIncludes& includes, std::string_view footer_partial) {
+                       const FrameIncludes& includes, std::string_view footer_partial,
+                       const BaseFrame* base) {
+    if (base != nullptr) {
+        return in_base_frame(input, template_path, includes, footer_partial, *base);
+    }
     std::vector<std::string> lines = {"{{> head}}"};
     // A page whose content already includes the navigation (a template whose
     // nav stands inside its main element) keeps that one.

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/engines/publii/publii_base_frame.h"
+
 namespace moxal::publii {
 
 // The includes a frame adds besides head and footer, decided from the
@@ -39,8 +41,15 @@ std::optional<std::pair<std::string, std::string>> split_own_footer(std::string_
 // The fragment between `{{> head}}`, the navigation and search includes and
 // the footer include `footer_partial`. The search include is left out of
 // `search.hbs`. Blank text gives an empty body.
+// With the template's `base` frame the fragment stands where the template's
+// main content stood: inside its main wrapper (unless the fragment opens with
+// that wrapper itself), between the body's text before and after it; a post
+// or page fragment is put in its context block there, so that the frame's
+// includes stay outside it. The navigation include is added only when
+// neither the frame nor the fragment includes it.
 std::string page_frame(std::string_view text, std::string_view template_path,
-                       const FrameIncludes& includes, std::string_view footer_partial);
+                       const FrameIncludes& includes, std::string_view footer_partial,
+                       const BaseFrame* base = nullptr);
 
 // Where the run of head, navigation, header and menu includes that opens the
 // text ends (with the whitespace around them); 0 when it opens otherwise.

@@ -230,6 +230,33 @@ TEST_F(PubliiExporterTest, LayoutsGoToPubliiTemplateNames) {
     EXPECT_THAT(test::tree(theme), ::testing::ElementsAre("page.hbs", "post.hbs", "work.hbs"));
 }
 
+// The scaffold layout comes after the home page: the home page is framed
+// again with the template's frame, later templates at once; the template's
+// body tag opens the body and its scripts close every footer partial.
+TEST_F(PubliiExporterTest, TemplatesTakeTheFrameOfTheScaffoldLayout) {
+    skeleton({{"partials/head.hbs", "<head><title>t</title></head>"},
+              {"partials/footer.hbs", "<footer>f</footer>"}});
+    exporter.write_partial("nav", "<nav>n</nav>");
+    exporter.write_template("index.hbs", "<h1>home</h1>");
+    exporter.write_layout("base",
+                          "<html>{{> head}}<body id=\"top\">{{> nav}}\n<main id=\"m\">{{{text}}}"
+                          "</main>\n{{> footer}}<script src=\"{{js \"a.js\"}}\"></script></body>"
+                          "</html>");
+    exporter.write_layout("post", "<h1>{{title}}</h1>");
+    exporter.ensure_fallbacks();
+    EXPECT_EQ(file("index.hbs"),
+              "{{> head}}\n{{> navbar}}\n<main id=\"m\">\n<h1>home</h1>\n</main>\n"
+              "{{> footer}}\n");
+    EXPECT_EQ(file("post.hbs"),
+              "{{> head}}\n{{> navbar}}\n<main id=\"m\">\n{{#post}}\n<h1>{{title}}</h1>\n"
+              "{{/post}}\n</main>\n{{> footer}}\n");
+    EXPECT_THAT(file("partials/head.hbs"),
+                ::testing::HasSubstr("<body id=\"top\" class=\"d-flex flex-column min-vh-100\">"));
+    EXPECT_EQ(file("partials/footer.hbs"),
+              "<footer>f</footer>\n\n<script src=\"{{js \"a.js\"}}\"></script>\n"
+              "{{{@footerCustomCode}}}\n{{{ publiiFooter }}}\n</body>\n</html>\n");
+}
+
 TEST_F(PubliiExporterTest, RecordedStylesheetsFollowTheSourceOrderAndTheRenames) {
     skeleton({});
     exporter.set_project_name("Shop");

@@ -67,6 +67,7 @@ TEST(PubliiFrame, HeadCompletionCases) {
         std::string head;
         std::optional<std::vector<std::string>> stylesheets;
         std::string completed;
+        std::string body_tag = "<body>";
     } cases[] = {
         {"a source title gets the title template and an existing doctype stays",
          "<!doctype HTML><head><title>Shop</title></head><body class='page'>", std::nullopt,
@@ -97,10 +98,14 @@ TEST(PubliiFrame, HeadCompletionCases) {
          std::nullopt,
          "<!DOCTYPE html><head>publiiHead</head><BODY data-x=\"1\" class=\"a d-flex flex-column "
          "min-vh-100\">"},
+        {"the template's body tag opens the body", "<head>publiiHead</head>", std::nullopt,
+         "<!DOCTYPE html>\n<html lang=\"{{@website.language}}\">\n<head>publiiHead</head>\n"
+         "<body id=\"page-top\" class=\"d-flex flex-column min-vh-100\">\n{{{@bodyCustomCode}}}",
+         "<body id=\"page-top\">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(publii::complete_head_text(c.head, c.stylesheets), c.completed);
+        EXPECT_EQ(publii::complete_head_text(c.head, c.stylesheets, c.body_tag), c.completed);
     }
 }
 
@@ -110,6 +115,7 @@ TEST(PubliiFrame, FooterCompletionAddsWhatIsMissing) {
         const char* footer;
         bool scripts;
         const char* completed;
+        const char* tail = "";
     } cases[] = {
         {"plain footer", "<footer>f</footer>\n\n", true,
          "<footer>f</footer>\n\n{{> scripts}}\n{{{@footerCustomCode}}}\n{{{ publiiFooter }}}\n"
@@ -118,10 +124,25 @@ TEST(PubliiFrame, FooterCompletionAddsWhatIsMissing) {
          "<footer>f</footer></BODY></html>\n\n{{{@footerCustomCode}}}\n{{{ publiiFooter }}}\n"},
         {"complete", "{{> scripts}}{{{@footerCustomCode}}}{{{publiiFooter}}}</body></html>", true,
          "{{> scripts}}{{{@footerCustomCode}}}{{{publiiFooter}}}</body></html>"},
+        {"the template's scripts after the footer come first", "<footer>f</footer>", true,
+         "<footer>f</footer>\n\n<!-- JS -->\n<script src=\"a.js\"></script>\n{{> scripts}}\n"
+         "{{{@footerCustomCode}}}\n{{{ publiiFooter }}}\n</body>\n</html>\n",
+         "\n  <!-- JS -->\n<script src=\"a.js\"></script>  \n"},
+        {"scripts include among them: not a second time", "<footer>f</footer>", true,
+         "<footer>f</footer>\n\n<script src=\"a.js\"></script>{{> scripts}}\n"
+         "{{{@footerCustomCode}}}\n{{{ publiiFooter }}}\n</body>\n</html>\n",
+         "<script src=\"a.js\"></script>{{> scripts}}"},
+        {"scripts there already: not repeated",
+         "<footer>f</footer><script src=\"a.js\"></script>{{{@footerCustomCode}}}"
+         "{{{publiiFooter}}}</body></html>",
+         false,
+         "<footer>f</footer><script src=\"a.js\"></script>{{{@footerCustomCode}}}"
+         "{{{publiiFooter}}}</body></html>",
+         "<script src=\"a.js\"></script>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(publii::complete_footer_text(c.footer, c.scripts), c.completed);
+        EXPECT_EQ(publii::complete_footer_text(c.footer, c.scripts, c.tail), c.completed);
     }
 }
 
