@@ -187,7 +187,9 @@ build_jekyll() {
     convert "$t" "$work/$t/themes" || return 0
     mkdir -p "$site"
     cp -R "$work/$t/themes/$t/jekyll-theme/." "$site/"
-    printf 'title: Template check\nexclude: [README.md]\n' >"$site/_config.yml"
+    # The site's settings join the theme's (pagination, plugins), as a user
+    # merges them.
+    printf '\ntitle: Template check\nexclude: [README.md]\n' >>"$site/_config.yml"
     if has_posts "$t"; then
         for p in "${posts[@]}"; do
             local file

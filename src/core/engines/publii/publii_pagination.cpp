@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engines/page_links/page_links.h"
 #include "core/engines/publii/publii_text.h"
 #include "core/html/node.h"
 #include "core/util/text.h"
@@ -184,11 +185,41 @@ void render_marked_parts(Node& root, Replacements& replacements) {
     }
 }
 
+// Page links in the partial's own markup over Publii's `@pagination`.
+std::string publii_page_links(const std::string& partial_html) {
+    page_links::Syntax syntax;
+    syntax.many_pages_open = "{{#if @pagination}}";
+    syntax.end_if = "{{/if}}";
+    syntax.else_ = "{{else}}";
+    syntax.has_previous_open = "{{#if @pagination.previousPage}}";
+    syntax.has_next_open = "{{#if @pagination.nextPage}}";
+    syntax.each_page = "{{#each @pagination.pages}}";
+    syntax.end_each = "{{/each}}";
+    syntax.page_number = "{{this}}";
+    syntax.previous_href = [] { return std::string(" href=\"{{@pagination.previousPageUrl}}\""); };
+    syntax.next_href = [] { return std::string(" href=\"{{@pagination.nextPageUrl}}\""); };
+    syntax.page_href = [] { return std::string(" href=\"{{pageUrl @pagination.context this}}\""); };
+    syntax.page_class = [](const std::string& base, const std::string& current) {
+        return " class=\"" + page_links::quoted(base) +
+               "{{#isCurrentPage @pagination.currentPage this}} " + page_links::quoted(current) +
+               "{{/isCurrentPage}}\"";
+    };
+    return page_links::render(page_links::read_shape(partial_html), syntax) + "\n";
+}
+
 }  // namespace
 
 std::optional<std::string> render_pagination(const std::string& input) {
-    if (text::contains(input, "@pagination") || !text::contains(input, kMarker)) {
+    if (text::contains(input, "@pagination")) {
         return std::nullopt;
+    }
+    if (!text::contains(input, kMarker)) {
+        // Unmarked sample links would point nowhere: the partial's markup
+        // becomes page links over the pages Publii renders.
+        if (!text::contains(text::to_lower(input), "<a")) {
+            return std::nullopt;
+        }
+        return publii_page_links(input);
     }
     TagHandlebarsGuard guard;
     auto doc = html::Document::parse(guard.protect(input));

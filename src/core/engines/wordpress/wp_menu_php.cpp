@@ -209,6 +209,9 @@ std::string menu_block_text(const MenuBlock& block) {
         out += "    'link_class' => " + php_sq(block.link_classes) + ",\n";
     }
     out += "  ));\n}\n";
+    if (!block.unassigned_html.empty()) {
+        out += "else {\n?>" + block.unassigned_html + "<?php\n}\n";
+    }
     if (block.location == "primary" && block.with_cta) {
         out += "echo moxal_nav_cta_html(" + php_dq_or_null(block.cta_link_classes) + ", " +
                php_dq_or_null(block.cta_item_classes) + ");\n";

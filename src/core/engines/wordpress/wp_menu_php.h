@@ -34,6 +34,9 @@ struct MenuBlock {
     bool with_cta = false;     // only the primary location shows it
     std::string cta_link_classes;
     std::string cta_item_classes;
+    // Printed instead of the menu while no menu is assigned to the location:
+    // the template's own sample items, for lists that only look like a menu.
+    std::string unassigned_html;
 };
 // The PHP block (ending with a line end) that prints the location's menu.
 std::string menu_block_text(const MenuBlock& block);

@@ -184,7 +184,7 @@ std::optional<std::string> with_first_list_marked(const std::string& text,
     return std::nullopt;
 }
 
-std::string replace_menu_lists(const std::string& input, bool partial_had_cta) {
+std::string replace_menu_lists(const std::string& input, bool partial_had_cta, bool keep_samples) {
     static const Regex open_re(R"(<ul\b[^>]*\sdata-moxal-menu=["']([^"']+)["'][^>]*>)",
                                Regex::IgnoreCase);
     static const Regex li_re(R"(<li[^>]*\sclass=["']([^"']+)["'])", Regex::IgnoreCase);
@@ -207,6 +207,9 @@ std::string replace_menu_lists(const std::string& input, bool partial_had_cta) {
             read_cta_classes(inner, block);
         }
         block.with_cta = list_has_cta || !partial_had_cta;
+        if (keep_samples) {
+            block.unassigned_html = inner;
+        }
         text.replace(open_end, end->first - open_end, "\n" + menu_block_text(block) + "\n");
     }
     return text;
@@ -225,7 +228,9 @@ std::optional<std::string> render_menu_partial(const std::string& text,
     // An unmarked partial's first list of items is its menu: the menu's items
     // take the place of the sample items, inside the template's own list.
     if (std::optional<std::string> marked = with_first_list_marked(cta.text, default_location)) {
-        return replace_menu_lists(*marked, cta.had_marker);
+        // Until a menu is assigned, a footer's list keeps the template's
+        // items (social links in a footer are not a menu of pages).
+        return replace_menu_lists(*marked, cta.had_marker, default_location != "primary");
     }
     MenuBlock block;
     block.location = default_location;

@@ -36,7 +36,10 @@ std::optional<std::string> with_first_list_marked(const std::string& text,
 // Every `ul` with data-moxal-menu given a wp_nav_menu block for its location
 // in place of its items. `partial_had_cta` tells whether the partial held a
 // call-to-action marker anywhere.
-std::string replace_menu_lists(const std::string& text, bool partial_had_cta);
+// With `keep_samples`, a location without an assigned menu shows the list's
+// sample items as the template had them.
+std::string replace_menu_lists(const std::string& text, bool partial_had_cta,
+                               bool keep_samples = false);
 
 // The partial's text rendered for `default_location`; nullopt when it must
 // stay as it is (it already calls wp_nav_menu).

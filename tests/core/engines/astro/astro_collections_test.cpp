@@ -39,8 +39,10 @@ TEST(AstroCollections, SectionMarkdownIsCopiedWithoutSampleFolders) {
 const std::string kRoute =
     "import { getCollection, render } from \"astro:content\";\n"
     "export async function getStaticPaths() {\n"
-    "  const entries = await getCollection(\"blog\", (entry) => !entry.data.draft && "
-    "entry.data.status !== \"draft\");\n"
+    "  const entries = (await getCollection(\"blog\", (entry) => !entry.data.draft && "
+    "entry.data.status !== \"draft\")).sort((a, b) => new Date(b.data.date ?? b.data.pubDate ?? "
+    "b.data.publishDate ?? 0).valueOf() - new Date(a.data.date ?? a.data.pubDate ?? "
+    "a.data.publishDate ?? 0).valueOf());\n"
     "  return entries.map((entry) => ({\n"
     "    params: { slug: entry.slug ?? entry.id },\n"
     "    props: { ...entry.data, entry }\n"

@@ -71,7 +71,7 @@ bool has(const std::string& text, const std::string& piece) {
 TEST(AstroConversion, PagesRoutesAndContent) {
     Converted c;
     const std::string home = c.read("src/pages/index.astro");
-    EXPECT_TRUE(has(home, "const newsItems = await getCollection(\"news\",")) << home;
+    EXPECT_TRUE(has(home, "const newsItems = (await getCollection(\"news\",")) << home;
     EXPECT_TRUE(has(home, "const promo = Astro.props.promo;\n")) << home;
     EXPECT_TRUE(has(home, "{promo && (\n<p>Sale</p>\n)}")) << home;
     EXPECT_FALSE(has(home, "<Nav")) << home;

@@ -17,16 +17,23 @@ const std::string kImport = "import BaseLayout from \"__MOXAL_ASTRO_BASE_LAYOUT_
 const std::string kGetCollection = "import { getCollection } from \"astro:content\";";
 const std::string kFormatDate(astro::kFormatDateLine);
 const std::string kTaxonomy(astro::kTaxonomyValueLine);
+// Entries come newest first by their date field.
+const std::string kNewestFirst =
+    ".sort((a, b) => new Date(b.data.date ?? b.data.pubDate ?? b.data.publishDate ?? "
+    "0).valueOf() - new Date(a.data.date ?? a.data.pubDate ?? a.data.publishDate ?? "
+    "0).valueOf())";
 
 std::string published(const std::string& variable, const std::string& collection) {
-    return "const " + variable + " = await getCollection(\"" + collection +
-           "\", (entry) => !entry.data.draft && entry.data.status !== \"draft\");";
+    return "const " + variable + " = (await getCollection(\"" + collection +
+           "\", (entry) => !entry.data.draft && entry.data.status !== \"draft\"))" + kNewestFirst +
+           ";";
 }
 
 std::vector<std::string> paginated(const std::string& collection, int size) {
     return {"export async function getStaticPaths({ paginate }) {",
-            "  const entries = await getCollection(\"" + collection +
-                "\", (entry) => !entry.data.draft && entry.data.status !== \"draft\");",
+            "  const entries = (await getCollection(\"" + collection +
+                "\", (entry) => !entry.data.draft && entry.data.status !== \"draft\"))" +
+                kNewestFirst + ";",
             "  return paginate(entries, { pageSize: " + std::to_string(size) + " });", "}"};
 }
 
@@ -71,7 +78,7 @@ TEST(AstroPageWrap, FrontmatterFollowsWhatThePageUsed) {
         {"paginated list with five sample items",
          [](AstroAdapter& a) {
              a.begin_paginated_section(" blog ");
-             a.loop_open_close("blog", 5, kItem);
+             a.loop_open_close("blog", 5, kItem, LoopScope::paginated);
          },
          "<p></p>",
          concat({{kImport, kGetCollection, kFormatDate, kTaxonomy}, paginated("blog", 5)})},
@@ -117,9 +124,11 @@ TEST(AstroPageWrap, LoopsOverThePaginatedCollectionIterateThePage) {
     EXPECT_EQ(adapter.loop_open_close("blog", 3, kItem),
               TextPair("{blogItems.slice(0, 3).map((item) => (", "))}"));
     adapter.begin_paginated_section("blog");
-    EXPECT_EQ(adapter.loop_open_close(" blog ", 0, kItem),
+    EXPECT_EQ(adapter.loop_open_close(" blog ", 0, kItem, LoopScope::paginated),
               TextPair("{Astro.props.page.data.map((item) => (", "))}"));
     EXPECT_EQ(adapter._pagination_page_size, 1);
+    EXPECT_EQ(adapter.loop_open_close("blog", 3, kItem, LoopScope::full_list),
+              TextPair("{blogItems.map((item) => (", "))}"));
     EXPECT_EQ(adapter.loop_open_close("", 2, std::nullopt),
               TextPair("{itemsItems.slice(0, 2).map((item) => (", "))}"));
 }

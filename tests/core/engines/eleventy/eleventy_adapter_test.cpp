@@ -50,10 +50,18 @@ TEST(EleventyAdapter, LoopsIterateCollections) {
         int count;
         const char* open;
     } cases[] = {
-        {"posts", 3, "{% for item in collections.posts limit: 3 %}"},
-        {"_posts", 2, "{% for item in collections.posts limit: 2 %}"},
-        {"Blog", 4, "{% for item in collections.Blog limit: 4 %}"},
-        {" blog ", 1, "{% for item in collections.blog limit: 1 %}"},
+        {"posts", 3,
+         "{% assign item_newest = collections.posts | reverse %}"
+         "{% for item in item_newest limit: 3 %}"},
+        {"_posts", 2,
+         "{% assign item_newest = collections.posts | reverse %}"
+         "{% for item in item_newest limit: 2 %}"},
+        {"Blog", 4,
+         "{% assign item_newest = collections.Blog | reverse %}"
+         "{% for item in item_newest limit: 4 %}"},
+        {" blog ", 1,
+         "{% assign item_newest = collections.blog | reverse %}"
+         "{% for item in item_newest limit: 1 %}"},
     };
     EleventyAdapter adapter;
     for (const auto& c : cases) {
@@ -62,7 +70,8 @@ TEST(EleventyAdapter, LoopsIterateCollections) {
                   TextPair(c.open, "{% endfor %}"));
     }
     EXPECT_EQ(adapter.loop_open_close("blog", 2, std::string("entry")).first,
-              "{% for entry in collections.blog limit: 2 %}");
+              "{% assign entry_newest = collections.blog | reverse %}"
+              "{% for entry in entry_newest limit: 2 %}");
 }
 
 TEST(EleventyAdapter, IncludesAssetsAndTitle) {

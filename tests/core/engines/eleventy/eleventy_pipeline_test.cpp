@@ -88,7 +88,10 @@ TEST(EleventyPipeline, FolderAndSectionNamesFromTheManifest) {
     EXPECT_NE(p.file("README.md").find("Theme: my-theme\n"), std::string::npos);
 
     std::string home = p.file("theme-layouts/home.liquid");
-    EXPECT_NE(home.find("{% for item in collections.Blog limit: 2 %}"), std::string::npos);
+    EXPECT_NE(home.find("{% assign item_newest = collections.Blog | reverse %}"
+                        "{% for item in item_newest limit: 2 %}"),
+              std::string::npos)
+        << home;
     EXPECT_NE(home.find(R"(<h2>{{ item.date | moxalDate: "%B %-d, %Y" | escape }}</h2>)"),
               std::string::npos)
         << home;
@@ -107,12 +110,16 @@ TEST(EleventyPipeline, ExtraSingleLayoutsKeepTheFolderNameAsWritten) {
     }
 }
 
-TEST(EleventyPipeline, DefaultIncludesNeedABareBodyForTheNav) {
+TEST(EleventyPipeline, ANavInsideMainIsNotAddedAgainByTheLayout) {
+    // The fixture's nav stands inside main: the page carries its include,
+    // the layout does not add a second one, bare body or not.
     EleventyProject bare("{}", "<body>");
     bare.convert();
     std::string base = bare.file("_layouts/base.liquid");
-    EXPECT_NE(base.find("<body>\n  {% include \"nav.liquid\" %}"), std::string::npos);
+    EXPECT_EQ(base.find("nav.liquid"), std::string::npos) << base;
     EXPECT_NE(base.find("{% include \"footer.liquid\" %}"), std::string::npos);
+    EXPECT_NE(bare.file("_layouts/home.liquid").find("{% include \"nav.liquid\" %}"),
+              std::string::npos);
 
     EleventyProject with_class("{}", "<body class=\"home\">");
     with_class.convert();

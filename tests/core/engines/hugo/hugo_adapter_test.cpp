@@ -41,13 +41,17 @@ TEST(HugoAdapter, BindKeysMapToPageVariablesOrParams) {
     }
 }
 
-TEST(HugoAdapter, LoopRangesOverTheFirstPagesOfTheSection) {
+TEST(HugoAdapter, LoopRangesOverTheNewestPagesOfTheSection) {
     HugoAdapter adapter;
-    EXPECT_EQ(adapter.loop_open_close("blog", 3, std::string("item")),
-              TextPair("{{ range first 3 (where site.RegularPages \"Section\" \"blog\") }}",
-                       "{{ end }}"));
-    EXPECT_EQ(adapter.loop_open_close("Case Studies", 12, std::nullopt).first,
-              "{{ range first 12 (where site.RegularPages \"Section\" \"Case Studies\") }}");
+    EXPECT_EQ(
+        adapter.loop_open_close("blog", 3, std::string("item")),
+        TextPair(
+            "{{ range first 3 (where site.RegularPages \"Section\" \"blog\").ByDate.Reverse }}",
+            "{{ end }}"));
+    EXPECT_EQ(
+        adapter.loop_open_close("Case Studies", 12, std::nullopt).first,
+        "{{ range first 12 (where site.RegularPages \"Section\" \"Case Studies\").ByDate.Reverse "
+        "}}");
 }
 
 TEST(HugoAdapter, IncludesAssetsTitleAndTemplatePaths) {

@@ -51,6 +51,7 @@ TEST(JekyllAdapter, LoopsOverPostsOrCollectionWithCategoryFallback) {
                        "{% if items == nil or items == empty %}\n"
                        "{% assign items = site.categories[\"projects\"] %}\n"
                        "{% endif %}\n"
+                       "{% assign items = items | sort: \"date\" | reverse %}\n"
                        "{% for page in items limit: 3 %}",
                        "{% endfor %}"));
     // Only the exact names count as posts.

@@ -63,7 +63,7 @@ TEST(PubliiPagination, MarkedPartsBecomePubliiPagination) {
         {"pages container without a sample keeps its links",
          R"(<div data-moxal-pagination="pages"><a href="list.html">1</a></div>)",
          wrapped("<div><a href=\"list.html\">1</a></div>")},
-        {"no markers: stays static", R"(<nav><a href="list.html">1</a></nav>)", std::nullopt},
+        {"no markers, no links: stays static", R"(<nav><span>1</span></nav>)", std::nullopt},
         {"already Publii-ready",
          R"({{#if @pagination}}<a data-moxal-pagination="next"></a>{{/if}})", std::nullopt},
     };
@@ -71,6 +71,24 @@ TEST(PubliiPagination, MarkedPartsBecomePubliiPagination) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(publii::render_pagination(c.partial), c.rendered);
     }
+}
+
+TEST(PubliiPagination, UnmarkedSampleLinksBecomePageLinksInTheirMarkup) {
+    std::optional<std::string> out = publii::render_pagination(
+        R"(<nav aria-label="Posts pages"><ul class="pagination mb-4">)"
+        R"(<li class="page-item active"><a class="page-link" href="#!">1</a></li>)"
+        R"(<li class="page-item"><a class="page-link" href="list.html">2</a></li></ul></nav>)");
+    ASSERT_TRUE(out);
+    for (const char* part :
+         {"{{#if @pagination}}", "<nav aria-label=\"Posts pages\">",
+          "<ul class=\"pagination mb-4\">", "{{#each @pagination.pages}}",
+          "href=\"{{pageUrl @pagination.context this}}\"",
+          "{{#isCurrentPage @pagination.currentPage this}} active{{/isCurrentPage}}",
+          "{{@pagination.nextPageUrl}}", "{{@pagination.previousPageUrl}}"}) {
+        EXPECT_NE(out->find(part), std::string::npos) << part << "\n" << *out;
+    }
+    EXPECT_EQ(out->find("list.html"), std::string::npos) << *out;
+    EXPECT_EQ(out->find("#!"), std::string::npos) << *out;
 }
 
 TEST(PubliiPagination, PartialFileIsRewrittenOnlyWhenMarked) {

@@ -237,8 +237,7 @@ TEST(WordPressAdapter, OnlyTheAdaptersOwnBlocksBecomeCode) {
     EXPECT_EQ(code(adapter, doc->html()),
               "<p data-src=\"<?php echo esc_url(get_the_post_thumbnail_url(null, 'full')); ?>\" "
               "class=\"<?php echo esc_url(get_post_meta(get_the_ID(), 'a\"b', true)); ?>\">"
-              "<?php global $wp_query; $moxal_query_blog = ( is_home() || is_archive() || "
-              "is_search() ) ? $wp_query : new WP_Query(array('posts_per_page' => 2)); if ( "
+              "<?php $moxal_query_blog = new WP_Query(array('posts_per_page' => 2)); if ( "
               "$moxal_query_blog->have_posts() ) : while ( $moxal_query_blog->have_posts() ) : "
               "$moxal_query_blog->the_post(); ?>"
               "<?php echo esc_html(get_the_title()); ?>"

@@ -106,9 +106,14 @@ TEST(WordPressConversion, PostTypePagesAndTheirRegistration) {
         {"path": "work", "role": "post_type", "postType": " Case-Study "}]})");
     fs::path theme = dir.path() / "theme";
     convert(input, dir.path() / "manifest.json", theme, "T");
-    EXPECT_EQ(read_text(theme / "archive-case-study.php"),
-              "<?php get_header(); ?>\n<p><?php echo esc_html(get_the_title()); ?></p>\n"
-              "<?php get_footer(); ?>\n");
+    // A title bound on the list page shows the list's own title.
+    EXPECT_EQ(
+        read_text(theme / "archive-case-study.php"),
+        "<?php get_header(); ?>\n<p><?php echo esc_html(( is_category() ? "
+        "single_cat_title('', false) : ( is_post_type_archive() ? "
+        "post_type_archive_title('', false) : ( ( is_home() && get_option('page_for_posts') ) "
+        "? get_the_title(get_option('page_for_posts')) : 'Work' ) ) )); ?></p>\n"
+        "<?php get_footer(); ?>\n");
     // Without its own single page the section's single comes from page.html.
     EXPECT_EQ(read_text(theme / "single-case-study.php"),
               "<?php get_header(); ?>\n<main><div>\n"

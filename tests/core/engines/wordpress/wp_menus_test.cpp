@@ -139,13 +139,16 @@ TEST(MenuRender, MenuListsBecomeWpNavMenuCalls) {
          "data-moxal-menu=\"primary\">\n" +
              block("primary", nav_classes, "echo moxal_nav_cta_html(null, null);\n") +
              "\n</ul></nav>"},
-        {"footer without marker: its first list of links, not a list of text",
+        {"footer without marker: its first list of links, not a list of text; its sample items "
+         "stay until a menu is assigned",
          "<footer><ul><li>Address</li></ul><ul class=\"list-inline\">"
          "<li class=\"list-inline-item\"><a href=\"#!\">T</a></li></ul></footer>",
          "footer",
          "<footer><ul><li>Address</li></ul><ul class=\"list-inline\" "
          "data-moxal-menu=\"footer\">\n" +
-             block("footer", "    'li_class' => 'list-inline-item',\n", "") + "\n</ul></footer>"},
+             block("footer", "    'li_class' => 'list-inline-item',\n",
+                   "else {\n?><li class=\"list-inline-item\"><a href=\"#!\">T</a></li><?php\n}\n") +
+             "\n</ul></footer>"},
         {"no nav tag: block in front", "<div><a href=\"/a\">A</a></div>", "primary",
          block("primary", "", "echo moxal_nav_cta_html(null, null);\n") +
              "<div><a href=\"/a\">A</a></div>"},
