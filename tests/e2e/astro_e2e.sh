@@ -37,7 +37,7 @@ project="$src_dir/examples/moxal-demo"
     --output "$work/out" || fail "moxal-cli convert failed"
 theme="$work/out/moxal-demo"
 for f in README.md src/layouts/BaseLayout.astro src/layouts/SingleLayout.astro \
-    src/pages/index.astro "src/pages/blog/[...page].astro" "src/pages/blog/[slug].astro" \
+    src/pages/index.astro "src/pages/blog/[...page].astro" "src/pages/blog/[...slug].astro" \
     src/pages/launch.astro src/components/Head.astro src/components/Nav.astro \
     src/components/Footer.astro src/components/Scripts.astro src/config/navigation.ts \
     src/content.config.ts public/assets/css/site.css public/assets/js/main.js; do

@@ -31,7 +31,7 @@ project="$src_dir/examples/moxal-demo"
 "$cli" convert "$project" --manifest "$project/manifest.jekyll.json" --engine jekyll \
     --output "$work/themes" || fail "moxal-cli convert failed"
 theme="$work/themes/moxal-demo/jekyll-theme"
-for f in README.md index.html post_index.html launch/index.html _layouts/default.html \
+for f in README.md index.html blog/index.html launch/index.html _layouts/default.html \
     _layouts/page.html _layouts/post.html _includes/head.html _includes/nav.html \
     _includes/footer.html _includes/scripts.html assets/css/site.css; do
     [ -f "$theme/$f" ] || fail "theme file missing: $f"

@@ -323,14 +323,16 @@ grep -q 'class="site-header"' "$post" || fail "post page lacks the nav partial"
 grep -q 'class="site-footer' "$post" || fail "post page lacks the footer partial"
 pass "post page renders with its content"
 
+# The posts page pages by the template's sample count, not the site's
+# posts_per_page (2): the three posts fit on one page. Paging across pages
+# is checked with a real template by collections_e2e.sh.
 fetch journal /journal/
 rows="$(grep -c '<article class="post-row">' "$work/journal.html" || true)"
-[ "$rows" -eq 2 ] || fail "the posts page lists $rows posts, expected 2 (two per page)"
-grep -q 'href="[^"]*/journal/page/2/"' "$work/journal.html" || fail "the posts page has no link to page 2"
-fetch journal2 /journal/page/2/
-rows="$(grep -c '<article class="post-row">' "$work/journal2.html" || true)"
-[ "$rows" -eq 1 ] || fail "page 2 of the posts lists $rows posts, expected 1"
-pass "posts page paginates"
+[ "$rows" -eq 3 ] || fail "the posts page lists $rows posts, expected all 3"
+if grep -q 'href="[^"]*/journal/page/2/"' "$work/journal.html"; then
+    fail "the posts page links to a page 2 that the template's page size does not need"
+fi
+pass "posts page lists every post on the template's page size"
 
 fetch about /about/
 grep -qF "Three people and a shared bookshelf." "$work/about.html" || fail "about page lacks its content"
@@ -347,7 +349,7 @@ fetch notes /notes/
 grep -qF "Kerning tables" "$work/notes.html" || fail "the note archive lacks its note"
 pass "page, landing template, search results and post type archive render"
 structure_pages=()
-for name in home post journal journal2 about launch search notes; do
+for name in home post journal about launch search notes; do
     structure_pages+=(--page "$name.html")
 done
 python3 "$src_dir/tests/e2e/check_page_structure.py" --label wordpress --site "$work" \
