@@ -159,15 +159,57 @@ std::optional<std::string> AstroAdapter::static_asset_path(const std::string& fo
 }
 
 void AstroAdapter::set_site_title(const std::string& title) {
-    if (site_title_.empty()) {
+    // A title holding text the template language would read is still a
+    // placeholder here (its literal form is written later, for the page's own
+    // markup, not for a script string): such a title names no site.
+    if (site_title_.empty() && !text::contains(title, "__MOXAL_")) {
         site_title_ = text::trim(title);
     }
 }
 
+namespace {
+
+// A JavaScript expression for a title's text as the page writes it: plain
+// text, with the template's literal pieces in Astro's form {"..."} (already
+// string literals) in between.
+std::string title_text_expr(std::string_view title) {
+    std::vector<std::string> parts;
+    std::string plain;
+    auto flush = [&] {
+        if (!plain.empty()) {
+            parts.push_back(Json(plain).dump());
+            plain.clear();
+        }
+    };
+    size_t i = 0;
+    while (i < title.size()) {
+        if (title.substr(i, 2) == "{\"") {
+            size_t j = i + 2;
+            while (j < title.size() && title[j] != '"') {
+                j += title[j] == '\\' ? 2 : 1;
+            }
+            if (j + 1 < title.size() && title[j + 1] == '}') {
+                flush();
+                parts.emplace_back(title.substr(i + 1, j - i));
+                i = j + 2;
+                continue;
+            }
+        }
+        plain += title[i++];
+    }
+    flush();
+    if (parts.size() < 2) {
+        return parts.empty() ? std::string("''") : parts.front();
+    }
+    return "(" + text::join(parts, " + ") + ")";
+}
+
+}  // namespace
+
 std::string AstroAdapter::head_title_template() {
     const std::string site =
         "Astro.site?.hostname ?? " +
-        (site_title_.empty() ? std::string("'Site'") : Json(site_title_).dump());
+        (site_title_.empty() ? std::string("'Site'") : title_text_expr(site_title_));
     return "{Astro.props.title ? `${Astro.props.title} | ${" + site + "}` : " + site + "}";
 }
 

@@ -193,7 +193,9 @@ std::string content_config(const std::vector<ContentCollection>& requested) {
         }
     }
     if (unique.empty()) {
-        unique.push_back({"blog", "blog"});
+        // A template without sections reads no collection; a declared one
+        // without its folder makes Astro warn on every build.
+        return "export const collections = {};\n";
     }
     std::string out =
         "import { defineCollection, z } from \"astro:content\";\n"

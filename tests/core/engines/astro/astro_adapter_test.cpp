@@ -114,6 +114,17 @@ TEST(AstroAdapter, IncludesAssetsTitleAndPaths) {
     EXPECT_EQ(adapter.head_title_template(),
               "{Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? "
               "\"Clean \\\"Blog\\\"\"}` : Astro.site?.hostname ?? \"Clean \\\"Blog\\\"\"}");
+    // A title holding the template's literal pieces ({"..."}, string literals
+    // already) joins them to its plain text.
+    AstroAdapter placeholder;
+    placeholder.set_site_title("Literal __MOXAL_LITERAL_1__");
+    EXPECT_NE(placeholder.head_title_template().find("?? 'Site'"), std::string::npos);
+    AstroAdapter literal;
+    literal.set_site_title(R"(A {"\u007B\u007Bx\u007D\u007D"} b)");
+    EXPECT_EQ(literal.head_title_template(),
+              R"({Astro.props.title ? `${Astro.props.title} | ${Astro.site?.hostname ?? )"
+              R"(("A " + "\u007B\u007Bx\u007D\u007D" + " b")}` : Astro.site?.hostname ?? )"
+              R"(("A " + "\u007B\u007Bx\u007D\u007D" + " b")})");
     EXPECT_EQ(adapter.layout_placeholder(), "<slot />");
     EXPECT_EQ(adapter.content_placeholder(), "<slot />");
 

@@ -122,9 +122,9 @@ TEST(AstroCollections, ContentConfiguration) {
         << config;
     EXPECT_EQ(text::split(config, '\n').size(), 3 + 3 * 20 + 2);
 
-    std::string fallback = content_config({});
-    EXPECT_NE(fallback.find("base: \"./src/content/blog\""), std::string::npos);
-    EXPECT_TRUE(fallback.ends_with("export const collections = { \"blog\": blogCollection };\n"));
+    // Without sections no collection is declared (a declared one without its
+    // folder makes every build warn).
+    EXPECT_EQ(content_config({}), "export const collections = {};\n");
 }
 
 TEST(AstroPagination, PartsFromTheSourcePartial) {
