@@ -36,7 +36,6 @@ class PubliiExporter : public ThemeExporter {
     bool set_project_name(const std::string& name) override;
     std::optional<AssetRenames> asset_renames() override { return asset_renames_; }
     bool record_source_html(const std::string& html) override;
-    std::optional<bool> base_layout_frames_pages() const override { return false; }
     bool takes_partial_overrides() const override { return true; }
     // The frame puts the includes around each template itself.
     std::optional<std::vector<std::string>> scaffold_includes(
