@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Times `moxal-cli convert` on generated annotated templates of N = 10, 100
 # and 1000 pages, next to a plain `cp -r` of the same template.
-# Usage: [ENGINE=hugo|jekyll|eleventy|pelican] convert_bench.sh BUILD_DIR [N...]
+# Usage: [ENGINE=hugo|jekyll|eleventy|pelican] [LARGE_PAGES=K LARGE_BYTES=B]
+#        convert_bench.sh BUILD_DIR [N...]
+# With LARGE_PAGES set, the first K landing pages of each template are large:
+# their main block holds article sections repeated to about B bytes.
+# With GENERATE_ONLY=DIR the template of the first N is written to DIR (for a
+# profiler run) and nothing is timed.
 # The pages are spread over sections (a list page with a bound loop, a single
 # page with a content body, three extra single layouts each) and landing
 # pages; every page has head, nav, footer and scripts partials and asset URLs,
@@ -16,6 +21,8 @@ cli="$build_dir/bin/moxal-cli"
 [ -x "$cli" ] || { echo "convert_bench: $cli is not built" >&2; exit 1; }
 RUNS="${RUNS:-3}"
 ENGINE="${ENGINE:-hugo}"
+LARGE_PAGES="${LARGE_PAGES:-0}"
+LARGE_BYTES="${LARGE_BYTES:-2400000}"
 convert_args=(--engine "$ENGINE" --quiet)
 
 work="$(mktemp -d /tmp/moxal-convert-bench.XXXXXX)"
@@ -115,6 +122,35 @@ landing_main() {  # $1: number
     echo "</main>"
 }
 
+# One section of a long article: headings, paragraphs with inline markup and
+# references, a figure, a list, a table and styled blocks with url() values.
+article_section() {  # $1: number
+    cat <<HTML
+  <section class="chapter" id="c$1" style="background-image:url('assets/img/bg.png')">
+    <h2>Chapter $1 &amp; notes</h2>
+    <p>Calm interfaces, <em>warm greys</em> and <a href="page.html" data-moxal-link="/about/">readable line lengths</a> for long articles on small screens &mdash; chapter $1.</p>
+    <p>Typography sets the pace of reading: a measure of 60&ndash;75 characters, generous leading and <strong>clear contrast</strong> keep the eye moving.</p>
+    <figure><img src="assets/img/card-1.png" alt="Figure $1" width="640" height="360"><figcaption>Figure $1: a quiet layout.</figcaption></figure>
+    <ul class="points"><li>First point of $1</li><li>Second point with <code>code</code></li><li>Third point</li></ul>
+    <table class="data"><thead><tr><th>Key</th><th>Value</th></tr></thead><tbody><tr><td>a</td><td>$1</td></tr><tr><td>b</td><td>&lt;none&gt;</td></tr></tbody></table>
+    <div class="note" data-note="$1"><p>A note that spans a few words, with a <a href="s1/single.html">link</a>.</p></div>
+  </section>
+HTML
+}
+
+# The main block of a large landing page, about LARGE_BYTES bytes; written
+# once into the work folder and reused.
+large_landing_main() {
+    local cached="$work/large_main.html"
+    if [ ! -f "$cached" ]; then
+        local chunk="" body="" i
+        for ((i = 1; i <= 20; i++)); do chunk+="$(article_section "$i")"$'\n'; done
+        while [ ${#body} -lt "$LARGE_BYTES" ]; do body+="$chunk"; done
+        printf '<main class="landing long" data-moxal-block="main">\n%s</main>\n' "$body" >"$cached"
+    fi
+    cat "$cached"
+}
+
 write_assets() {  # $1: input dir, $2: stylesheet count
     local a="$1/assets"
     mkdir -p "$a/css" "$a/js" "$a/img" "$a/fonts"
@@ -156,7 +192,11 @@ generate() {  # $1: project dir, $2: N
     local l=0
     while ((pages < n)); do
         l=$((l + 1))
-        write_page "$input/landing-$l.html" "" "$(landing_main "$l")"
+        if ((l <= LARGE_PAGES)); then
+            write_page "$input/landing-$l.html" "" "$(large_landing_main)"
+        else
+            write_page "$input/landing-$l.html" "" "$(landing_main "$l")"
+        fi
         landing+=",{\"path\": \"landing-$l.html\", \"role\": \"landing_page\", \"slug\": \"landing-$l\"}"
         pages=$((pages + 1))
     done
@@ -198,6 +238,12 @@ div() { awk -v a="$1" -v b="$2" -v k="${3:-1}" 'BEGIN { printf "%.3f", (b > 0 ? 
 # convert_s replaces the theme of the previous run, as a user's second convert
 # does; fresh_s converts into an empty output folder (the old theme deleted
 # beforehand, untimed). cp_r_s likewise replaces the previous copy.
+if [ -n "${GENERATE_ONLY:-}" ]; then
+    mkdir -p "$GENERATE_ONLY"
+    generate "$GENERATE_ONLY" "${sizes[0]}" >/dev/null
+    exit 0
+fi
+
 echo "engine: $ENGINE"
 printf '%6s %6s %6s %8s | %9s %8s %8s | %9s %8s | %9s %9s | %8s\n' \
     N pages files size_kb convert_s cpu_s fresh_s cp_r_s cpu_s ratio cpu_ratio ms/page

@@ -17,16 +17,18 @@ while [ "$(stat -c %s "$page" 2>/dev/null || echo 0)" -lt 4000000 ]; do
 done
 bytes=$(stat -c %s "$page")
 
-# Best of 5 runs: CPU seconds and peak resident kilobytes.
+# Best of 5 runs: CPU seconds (user + system, from bash's `time`, which
+# reads them to the microsecond) and peak resident kilobytes (GNU time).
 measure() {
-    local best="" mem=""
+    local best="" mem="" line cpu
+    local TIMEFORMAT="%3U %3S"
     for _ in 1 2 3 4 5; do
-        /usr/bin/time -f "%U %S %M" -o "$work/t" "$@" > /dev/null
-        read -r u s m < "$work/t"
-        local cpu
-        cpu=$(echo "$u + $s" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$cpu < $best" | bc -l)" = 1 ]; then best=$cpu; mem=$m; fi
+        line="$({ time "$@" >/dev/null 2>&1; } 2>&1)"
+        cpu=$(echo "$line" | awk '{ printf "%.3f", $1 + $2 }')
+        if [ -z "$best" ] || [ "$(echo "$cpu < $best" | bc -l)" = 1 ]; then best=$cpu; fi
     done
+    /usr/bin/time -f "%M" -o "$work/t" "$@" >/dev/null
+    mem=$(cat "$work/t")
     echo "$best $mem"
 }
 report() {
