@@ -5,6 +5,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace moxal::html {
 
 inline bool is_ascii_alpha(char c) {
@@ -45,23 +49,51 @@ inline bool ascii_iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A set of bytes, tested with one table look-up.
+// A set of a few bytes: tested with one table look-up per byte, and scanned
+// sixteen bytes at a time by comparing with each member.
 class ByteSet {
   public:
+    static constexpr std::size_t kMaxMembers = 12;
+
     constexpr ByteSet(std::initializer_list<char> bytes) {
         for (char c : bytes) {
             member_[static_cast<unsigned char>(c)] = true;
+            if (count_ < kMaxMembers) {
+                list_[count_] = c;
+            }
+            ++count_;
         }
     }
     constexpr bool has(char c) const { return member_[static_cast<unsigned char>(c)]; }
+    constexpr std::size_t size() const { return count_; }
+    constexpr char at(std::size_t i) const { return list_[i]; }
 
   private:
     bool member_[256] = {};
+    char list_[kMaxMembers] = {};
+    std::size_t count_ = 0;
 };
 
-// The first byte in [p, end) that is in `set`, or `end`. Unrolled because
-// text runs and attribute values are scanned with it byte by byte.
+// The first byte in [p, end) that is in `set`, or `end`. Text runs, attribute
+// values and output escapes are found with it, so long runs are compared
+// sixteen bytes at a time.
 inline const char* find_first_in(const char* p, const char* end, const ByteSet& set) {
+#if defined(__SSE2__)
+    if (set.size() <= ByteSet::kMaxMembers) {
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i hits = _mm_setzero_si128();
+            for (std::size_t i = 0; i < set.size(); ++i) {
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(set.at(i))));
+            }
+            const int mask = _mm_movemask_epi8(hits);
+            if (mask != 0) {
+                return p + __builtin_ctz(static_cast<unsigned>(mask));
+            }
+            p += 16;
+        }
+    }
+#endif
     while (end - p >= 4) {
         if (set.has(p[0])) {
             return p;

@@ -392,15 +392,40 @@ void Tokenizer::start_tag_token(bool is_end) {
     }
 }
 
+namespace {
+
+// Characters in [b, e): bytes that are not UTF-8 continuation bytes. Written
+// without branches so the compiler turns it into vector code; it runs over
+// every byte of the input.
+std::uint32_t count_chars(const char* b, const char* e) {
+    std::uint32_t n = 0;
+    for (; b < e; ++b) {
+        n += (static_cast<unsigned char>(*b) & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+std::uint32_t count_line_feeds(const char* b, const char* e) {
+    std::uint32_t n = 0;
+    for (; b < e; ++b) {
+        n += *b == '\n';
+    }
+    return n;
+}
+
+}  // namespace
+
 void Tokenizer::locate_tag(const char* lt) {
-    for (; counted_ < lt; ++counted_) {
-        const auto byte = static_cast<unsigned char>(*counted_);
-        if (byte == '\n') {
-            ++line_;
-            column_ = 1;
-        } else if ((byte & 0xC0) != 0x80) {  // not a UTF-8 continuation byte
-            ++column_;
+    if (counted_ < lt) {
+        const void* last_lf = memrchr(counted_, '\n', static_cast<std::size_t>(lt - counted_));
+        if (last_lf == nullptr) {
+            column_ += count_chars(counted_, lt);
+        } else {
+            const char* lf = static_cast<const char*>(last_lf);
+            line_ += count_line_feeds(counted_, lf + 1);
+            column_ = 1 + count_chars(lf + 1, lt);
         }
+        counted_ = lt;
     }
     tag_.line = line_;
     tag_.column = column_;

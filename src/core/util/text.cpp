@@ -1,6 +1,8 @@
 #include "core/util/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace moxal::text {
 
@@ -128,6 +130,19 @@ bool is_valid_utf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        // Pages are mostly ASCII: eight bytes without a high bit are skipped
+        // at once.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            p += 8;
+        }
+        if (p == end) {
+            break;
+        }
         unsigned char c = *p;
         if (c < 0x80) {
             ++p;
