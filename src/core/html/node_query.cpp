@@ -50,6 +50,56 @@ void for_each_text(const Node* root, Visit visit) {
     }
 }
 
+// The first descendant element that `match` accepts. The named searches
+// below call these templates directly, without a std::function per node.
+template <typename Match>
+Node* first_matching(const Node* root, Match match) {
+    Node* found = nullptr;
+    for_each_element(root, [&](Node* n) {
+        if (match(*n)) {
+            found = n;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <typename Match>
+std::vector<Node*> all_matching(const Node* root, Match match) {
+    std::vector<Node*> out;
+    for_each_element(root, [&](Node* n) {
+        if (match(*n)) {
+            out.push_back(n);
+        }
+        return true;
+    });
+    return out;
+}
+
+// Tests an element's name: known names by their tag number, others by text.
+class TagMatch {
+  public:
+    explicit TagMatch(std::string_view tag) : tag_(tag), id_(find_tag(tag)) {}
+    bool operator()(const Node& n) const {
+        return id_ != Tag::unknown ? NodeInternals::tag_of(n) == id_ : n.tag() == tag_;
+    }
+
+  private:
+    std::string_view tag_;
+    Tag id_;
+};
+
+auto has_attr_named(std::string_view name) {
+    return [name](const Node& n) { return n.has_attr(name); };
+}
+
+auto attr_equal_to(std::string_view name, std::string_view value) {
+    return [name, value](const Node& n) {
+        const std::string* v = n.attr(name);
+        return v != nullptr && *v == value;
+    };
+}
+
 }  // namespace
 
 std::vector<Node*> Node::descendants() const {
@@ -62,55 +112,35 @@ std::vector<Node*> Node::descendants() const {
 }
 
 Node* Node::find_first(const Predicate& pred) const {
-    Node* found = nullptr;
-    for_each_element(this, [&](Node* n) {
-        if (pred(*n)) {
-            found = n;
-        }
-        return found == nullptr;
-    });
-    return found;
+    return first_matching(this, [&](const Node& n) { return pred(n); });
 }
 
 std::vector<Node*> Node::find_all(const Predicate& pred) const {
-    std::vector<Node*> out;
-    for_each_element(this, [&](Node* n) {
-        if (pred(*n)) {
-            out.push_back(n);
-        }
-        return true;
-    });
-    return out;
+    return all_matching(this, [&](const Node& n) { return pred(n); });
 }
 
 Node* Node::find_first_tag(std::string_view tag) const {
-    return find_first([tag](const Node& n) { return n.tag() == tag; });
+    return first_matching(this, TagMatch(tag));
 }
 
 std::vector<Node*> Node::find_all_tag(std::string_view tag) const {
-    return find_all([tag](const Node& n) { return n.tag() == tag; });
+    return all_matching(this, TagMatch(tag));
 }
 
 Node* Node::find_first_with_attr(std::string_view name) const {
-    return find_first([name](const Node& n) { return n.has_attr(name); });
+    return first_matching(this, has_attr_named(name));
 }
 
 std::vector<Node*> Node::find_all_with_attr(std::string_view name) const {
-    return find_all([name](const Node& n) { return n.has_attr(name); });
+    return all_matching(this, has_attr_named(name));
 }
 
 Node* Node::find_first_attr_equals(std::string_view name, std::string_view value) const {
-    return find_first([name, value](const Node& n) {
-        const std::string* v = n.attr(name);
-        return v != nullptr && *v == value;
-    });
+    return first_matching(this, attr_equal_to(name, value));
 }
 
 std::vector<Node*> Node::find_all_attr_equals(std::string_view name, std::string_view value) const {
-    return find_all([name, value](const Node& n) {
-        const std::string* v = n.attr(name);
-        return v != nullptr && *v == value;
-    });
+    return all_matching(this, attr_equal_to(name, value));
 }
 
 std::string Node::text() const {

@@ -105,8 +105,4 @@ const std::string& tag_name(Tag tag) {
     return names()[static_cast<std::size_t>(tag)];
 }
 
-std::uint32_t tag_flags(Tag tag) {
-    return kRows[static_cast<std::size_t>(tag)].flags;
-}
-
 }  // namespace moxal::html

@@ -3,6 +3,7 @@
 // Names outside this list are ordinary elements with no property.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -159,7 +160,17 @@ Tag find_tag(std::string_view name);
 // The shared name string of a known tag (empty for Tag::unknown); nodes point
 // to it instead of keeping a copy of their name.
 const std::string& tag_name(Tag tag);
-std::uint32_t tag_flags(Tag tag);
+// The properties of each known tag, indexed by Tag; inline because the
+// reader and the writer test them for every element.
+inline constexpr std::uint32_t kTagFlags[] = {0,
+#define MOXAL_HTML_TAG_FLAGS(id, name, flags) (flags),
+                                              MOXAL_HTML_KNOWN_TAGS(MOXAL_HTML_TAG_FLAGS)
+#undef MOXAL_HTML_TAG_FLAGS
+};
+static_assert(sizeof kTagFlags / sizeof kTagFlags[0] == static_cast<std::size_t>(Tag::count_));
+inline std::uint32_t tag_flags(Tag tag) {
+    return kTagFlags[static_cast<std::size_t>(tag)];
+}
 inline bool tag_has(Tag tag, TagFlag flag) {
     return (tag_flags(tag) & flag) != 0;
 }

@@ -245,11 +245,9 @@ const TreeBuilder::Open& TreeBuilder::adjusted_current() const {
 void TreeBuilder::push(Node* node, Tag id, Namespace ns) {
     const auto index = static_cast<std::int32_t>(stack_.size());
     Open open{node, id, ns, {}, -1};
+    const std::uint8_t mask = barrier_mask(id, ns);
     for (int b = 0; b < kBarriers; ++b) {
-        const auto barrier = static_cast<Barrier>(b);
-        open.barrier[b] = is_barrier(open, barrier) ? index
-                          : stack_.empty()          ? -1
-                                                    : stack_.back().barrier[b];
+        open.barrier[b] = (mask >> b) & 1 ? index : stack_.empty() ? -1 : stack_.back().barrier[b];
     }
     const auto t = static_cast<std::size_t>(id);
     if (ns == Namespace::Html) {
@@ -261,6 +259,26 @@ void TreeBuilder::push(Node* node, Tag id, Namespace ns) {
         ++open_unknown_[&node->tag()];
     }
     stack_.push_back(open);
+}
+
+std::uint8_t TreeBuilder::barrier_mask(Tag id, Namespace ns) {
+    constexpr std::size_t kTags = static_cast<std::size_t>(Tag::count_);
+    constexpr std::size_t kNamespaces = 3;
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, kTags>, kNamespaces> masks{};
+        for (std::size_t n = 0; n < kNamespaces; ++n) {
+            for (std::size_t t = 0; t < kTags; ++t) {
+                const Open open{nullptr, static_cast<Tag>(t), static_cast<Namespace>(n), {}, -1};
+                for (int b = 0; b < kBarriers; ++b) {
+                    if (is_barrier(open, static_cast<Barrier>(b))) {
+                        masks[n][t] |= static_cast<std::uint8_t>(1u << b);
+                    }
+                }
+            }
+        }
+        return masks;
+    }();
+    return table[static_cast<std::size_t>(ns)][static_cast<std::size_t>(id)];
 }
 
 void TreeBuilder::pop() {

@@ -81,6 +81,9 @@ class TreeBuilder final : public TokenSink {
     // `barrier` stands above it, else -1.
     std::int32_t open_before_barrier(std::initializer_list<Tag> tags, Barrier barrier) const;
     static bool is_barrier(const Open& open, Barrier barrier);
+    // Bit b set when an open element of this tag and namespace is a barrier
+    // of kind b: is_barrier's answers, worked out once per tag.
+    static std::uint8_t barrier_mask(Tag id, Namespace ns);
     static bool is_special(const Open& open);
     bool any_open(std::initializer_list<Tag> tags) const;
     bool current_is(Tag id) const;
