@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "core/html/node.h"
+#include "core/html/serializer.h"
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
 
@@ -21,7 +22,16 @@ int run_html(const Args& args) {
     } catch (const Error& e) {
         return fail(e.what());
     }
-    std::cout << html::reserialize(source);
+    const auto doc = html::Document::parse(source);
+    source = std::string();  // the tree holds what is needed from here on
+    // Written in pieces, so a large page is never held twice.
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::string piece;
+    piece.reserve(kChunk + kChunk / 4);
+    html::write_inner_chunked(*doc->root(), piece, kChunk, [](std::string& text) {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    });
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

@@ -182,9 +182,14 @@ bool runs_to_end(const Node& n) {
 // Walks the subtree without recursion, so deep nesting cannot exhaust the
 // stack. Returns false when it wrote an element that runs to the end of the
 // input (above): nothing else may follow.
-bool write_content(const Node& parent, std::string& out) {
+// With `flush` set, `out` is handed to it each time it has grown to `chunk`.
+bool write_content(const Node& parent, std::string& out, std::size_t chunk = 0,
+                   const std::function<void(std::string&)>* flush = nullptr) {
     const Node* n = parent.first_child();
     while (n != nullptr) {
+        if (flush != nullptr && out.size() >= chunk) {
+            (*flush)(out);
+        }
         write_start(*n, out);
         if (n->is_element() && n->has_children()) {
             n = n->first_child();
@@ -213,6 +218,12 @@ bool write_content(const Node& parent, std::string& out) {
 
 void write_inner(const Node& parent, std::string& out) {
     write_content(parent, out);
+}
+
+void write_inner_chunked(const Node& node, std::string& out, std::size_t chunk,
+                         const std::function<void(std::string&)>& flush) {
+    write_content(node, out, chunk, &flush);
+    flush(out);
 }
 
 void write_outer(const Node& node, std::string& out) {

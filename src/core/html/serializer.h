@@ -4,6 +4,8 @@
 // class lists joined by single blanks, the doctype as `<!` + data + `>`.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "core/html/node.h"
@@ -14,5 +16,10 @@ namespace moxal::html {
 void write_outer(const Node& node, std::string& out);
 // Appends the node's content.
 void write_inner(const Node& node, std::string& out);
+// Appends the node's content piece by piece: whenever `out` holds at least
+// `chunk` bytes, and once at the end, `flush` is called to take them (it
+// clears `out`). A large page goes out without its whole text in memory.
+void write_inner_chunked(const Node& node, std::string& out, std::size_t chunk,
+                         const std::function<void(std::string&)>& flush);
 
 }  // namespace moxal::html

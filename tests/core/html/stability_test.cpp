@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/html/node.h"
+#include "core/html/serializer.h"
 
 namespace moxal::html {
 namespace {
@@ -145,6 +146,29 @@ TEST(Stability, FragmentsAndDocumentsAgree) {
             holder->append_child(n);
         }
         ASSERT_EQ(holder->inner_html(), reserialize(input)) << "input: " << input;
+    }
+}
+
+// The command line writes large pages in pieces; the pieces joined must be
+// the page's text, however small they are.
+TEST(Stability, WrittenInPiecesAsInOne) {
+    std::mt19937 rng(99);
+    for (int i = 0; i < 500; ++i) {
+        const std::string input = soup(rng);
+        const auto doc = Document::parse(input);
+        for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{16}}) {
+            std::string joined;
+            std::string piece;
+            std::size_t flushes = 0;
+            write_inner_chunked(*doc->root(), piece, chunk, [&](std::string& text) {
+                joined += text;
+                text.clear();
+                ++flushes;
+            });
+            ASSERT_EQ(joined, doc->html()) << "input: " << input << " chunk: " << chunk;
+            ASSERT_TRUE(piece.empty());
+            ASSERT_GE(flushes, 1u);
+        }
     }
 }
 
