@@ -46,8 +46,11 @@ bool Node::has_attr(std::string_view name) const {
 }
 
 const std::string* Node::attr(std::string_view name) const {
+    // Called for every element by the searches: names of another length or
+    // first letter are passed over without a call to compare them.
     for (const Attribute& a : attributes()) {
-        if (a.name == name) {
+        if (a.name.size() == name.size() && (name.empty() || a.name[0] == name[0]) &&
+            std::string_view(a.name) == name) {
             return &a.value;
         }
     }
