@@ -76,20 +76,27 @@ std::string MoxalConverter::_page_own_scripts(const std::string& source,
     if (main == nullptr) {
         return {};  // the body's remainder is the page's content, scripts with it
     }
-    auto rewritten_doc = parse(rewritten);
     std::vector<Node*> scripts = root.find_all_tag("script");
-    std::vector<Node*> written = rewritten_doc->root()->find_all_tag("script");
-    if (scripts.size() != written.size()) {
-        return {};
-    }
     std::set<std::string> seen = *frame_script_keys_;
-    std::vector<std::string> own;
+    std::vector<std::size_t> own_at;
     for (size_t i = 0; i < scripts.size(); ++i) {
         const Node& script = *scripts[i];
         if (main->contains(&script) || inside_partial(script, partial_attr) ||
             !seen.insert(script_key(script)).second) {
             continue;
         }
+        own_at.push_back(i);
+    }
+    if (own_at.empty()) {
+        return {};  // the rewritten page is read only for scripts of its own
+    }
+    auto rewritten_doc = parse(rewritten);
+    std::vector<Node*> written = rewritten_doc->root()->find_all_tag("script");
+    if (scripts.size() != written.size()) {
+        return {};
+    }
+    std::vector<std::string> own;
+    for (std::size_t i : own_at) {
         own.push_back(text::trim(written[i]->outer_html()));
     }
     return text::join(own, "\n");
