@@ -18,6 +18,20 @@ TEST(Utf8, ValidatesWellFormedAndRejectsMalformedSequences) {
         {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\x80", false},              // lone continuation byte
         {"ok\xFF", false},
+        // Runs of ASCII are skipped eight bytes at a time: faults and
+        // sequences before, after and across those words.
+        {"0123456789abcdef\xFF", false},
+        {"01234567\xC3", false},
+        {"abcdefgh\xED\xA0\x80"
+         "abcdefgh",
+         false},
+        {"0123456\xE2\x82\xAC"
+         "89abcdefghij",
+         true},
+        {"\xC3\xA9"
+         "0123456789abcdefghijklmnop\xC3\xA9",
+         true},
+        {"0123456789abcdefghijklmnopqrstu\x80", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
