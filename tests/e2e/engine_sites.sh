@@ -139,6 +139,28 @@ posts_json() {
     printf ']\n'
 }
 
+# A post's text from FORM: {slug}, {title}, {date} and {summary} stand for
+# the post's fields.
+post_text() {  # entry form
+    local t="$2"
+    t="${t//"{slug}"/"$(post_field "$1" 0)"}"
+    t="${t//"{title}"/"$(post_field "$1" 1)"}"
+    t="${t//"{date}"/"$(post_field "$1" 2)"}"
+    t="${t//"{summary}"/"$(post_field "$1" 3)"}"
+    printf '%s\n' "$t"
+}
+
+# Writes every post as a Markdown file under DIR, in its sub-folder:
+# NAME_FORM gives the file name without .md, FORM the file's text.
+write_posts() {  # dir name_form form
+    local p file
+    for p in "${posts[@]}"; do
+        file="$1/$(post_folder "$p")$(post_text "$p" "$2").md"
+        mkdir -p "$(dirname "$file")"
+        post_text "$p" "$3" >"$file"
+    done
+}
+
 # --- Hugo ------------------------------------------------------------------
 build_hugo() {  # template
     local t="$1" site="$work/$1/site"
@@ -152,20 +174,13 @@ TOML
     if has_posts "$t"; then
         mkdir -p "$site/content/posts"
         printf -- '---\ntitle: Posts\n---\n' >"$site/content/posts/_index.md"
-        for p in "${posts[@]}"; do
-            local file
-            file="$site/content/posts/$(post_folder "$p")$(post_field "$p" 0).md"
-            mkdir -p "$(dirname "$file")"
-            cat >"$file" <<MD
----
-title: "$(post_field "$p" 1)"
-date: $(post_field "$p" 2)
+        write_posts "$site/content/posts" '{slug}' '---
+title: "{title}"
+date: {date}
 author: Ada Lind
-summary: "$(post_field "$p" 3)"
+summary: "{summary}"
 ---
-Body text of $(post_field "$p" 1).
-MD
-        done
+Body text of {title}.'
         for slug in about contact; do
             printf -- '---\ntitle: %s\ntype: page\nlayout: %s\n---\n' "$slug" "$slug" >"$site/content/$slug.md"
         done
@@ -191,21 +206,14 @@ build_jekyll() {
     # merges them.
     printf '\ntitle: Template check\nexclude: [README.md]\n' >>"$site/_config.yml"
     if has_posts "$t"; then
-        for p in "${posts[@]}"; do
-            local file
-            file="$site/posts/_posts/$(post_folder "$p")$(post_field "$p" 2)-$(post_field "$p" 0).md"
-            mkdir -p "$(dirname "$file")"
-            cat >"$file" <<MD
----
+        write_posts "$site/posts/_posts" '{date}-{slug}' '---
 layout: post
-title: "$(post_field "$p" 1)"
+title: "{title}"
 author: Ada Lind
 ---
-$(post_field "$p" 3)
+{summary}
 
-Body text of $(post_field "$p" 1).
-MD
-        done
+Body text of {title}.'
         site_list=/posts/
         site_landings=(about.html=/about/ contact.html=/contact/)
     fi
@@ -229,22 +237,15 @@ build_eleventy() {
     if has_posts "$t"; then
         mkdir -p "$site/posts"
         printf -- '---\nlayout: posts_section_list.liquid\ntitle: Posts\n---\n' >"$site/posts/index.md"
-        for p in "${posts[@]}"; do
-            local file
-            file="$site/posts/$(post_folder "$p")$(post_field "$p" 0).md"
-            mkdir -p "$(dirname "$file")"
-            cat >"$file" <<MD
----
+        write_posts "$site/posts" '{slug}' '---
 layout: posts_section_single.liquid
 tags: posts
-title: "$(post_field "$p" 1)"
-date: $(post_field "$p" 2)
+title: "{title}"
+date: {date}
 author: Ada Lind
-summary: "$(post_field "$p" 3)"
+summary: "{summary}"
 ---
-Body text of $(post_field "$p" 1).
-MD
-        done
+Body text of {title}.'
         for slug in about contact; do
             mkdir -p "$site/$slug"
             printf -- '---\nlayout: %s.liquid\ntitle: %s\n---\n' "$slug" "$slug" \
@@ -276,20 +277,13 @@ import { defineConfig } from "astro/config";
 export default defineConfig({ cacheDir: "./.astro-cache", vite: { cacheDir: "./.vite-cache" } });
 JS
     if has_posts "$t"; then
-        for p in "${posts[@]}"; do
-            local file
-            file="$site/src/content/posts/$(post_folder "$p")$(post_field "$p" 0).md"
-            mkdir -p "$(dirname "$file")"
-            cat >"$file" <<MD
----
-title: "$(post_field "$p" 1)"
-date: $(post_field "$p" 2)
+        write_posts "$site/src/content/posts" '{slug}' '---
+title: "{title}"
+date: {date}
 author: Ada Lind
-summary: "$(post_field "$p" 3)"
+summary: "{summary}"
 ---
-Body text of $(post_field "$p" 1).
-MD
-        done
+Body text of {title}.'
         site_list=/posts/
         site_landings=(about.html=/about/ contact.html=/contact/)
     fi
@@ -328,21 +322,14 @@ AUTHOR_FEED_ATOM = None
 AUTHOR_FEED_RSS = None
 PY
     if has_posts "$t"; then
-        for p in "${posts[@]}"; do
-            local file
-            file="$site/content/$(post_folder "$p")$(post_field "$p" 0).md"
-            mkdir -p "$(dirname "$file")"
-            cat >"$file" <<MD
-Title: $(post_field "$p" 1)
-Date: $(post_field "$p" 2)
-Slug: $(post_field "$p" 0)
+        write_posts "$site/content" '{slug}' 'Title: {title}
+Date: {date}
+Slug: {slug}
 Author: Ada Lind
 Category: Posts
-Summary: $(post_field "$p" 3)
+Summary: {summary}
 
-Body text of $(post_field "$p" 1).
-MD
-        done
+Body text of {title}.'
         for slug in about contact; do
             printf 'Title: %s\nTemplate: %s\n\nThe %s page.\n' "$slug" "$slug" "$slug" \
                 >"$site/content/pages/$slug.md"
@@ -383,97 +370,26 @@ build_publii() {
 }
 
 # --- WordPress: a private MariaDB, PHP's built-in server ------------------------
-free_port() {
-    php -r '$s = stream_socket_server("tcp://127.0.0.1:0");
-        $n = stream_socket_get_name($s, false); echo substr($n, strrpos($n, ":") + 1);'
-}
+# shellcheck source=wordpress_site_lib.sh
+source "$src_dir/tests/e2e/wordpress_site_lib.sh"
 
 wordpress_database() {  # data_dir; sets db_port
-    local dir="$1" port
-    port="$(free_port)"
-    mariadb-install-db --no-defaults --datadir="$dir" --user=root --skip-test-db \
-        --auth-root-authentication-method=normal >"$work/db-install.log" 2>&1 ||
-        { cat "$work/db-install.log"; fail "mariadb-install-db failed"; }
-    mariadbd --no-defaults --datadir="$dir" --user=root --bind-address=127.0.0.1 \
-        --port="$port" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
-        --skip-grant-tables --skip-log-bin --innodb-buffer-pool-size=32M \
-        --open-files-limit=1024 --log-error="$dir.err" >/dev/null 2>&1 &
-    pids+=("$!")
-    db_port="$port"
-}
-
-wait_for_database() {  # port database
-    for _ in $(seq 1 150); do
-        if php -r 'mysqli_report(MYSQLI_REPORT_OFF);
-            $db = @new mysqli("127.0.0.1", "root", "", "", (int) $argv[1]);
-            if ($db->connect_errno) exit(1);
-            exit($db->query("CREATE DATABASE IF NOT EXISTS " . $argv[2]) ? 0 : 1);' \
-            "$1" "$2" 2>/dev/null; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "MariaDB did not start"
+    wp_start_database "$1" "$work/db-install.log" "$1.err"
+    pids+=("$wp_db_pid")
+    db_port="$wp_db_port"
 }
 
 build_wordpress() {
     local t="$1" site="$work/$1/site" db="wp_${1//-/_}"
     convert "$t" "$work/$t/themes" || return 0
-    cp -al /opt/moxal-engines/wordpress/wordpress "$site" 2>/dev/null ||
-        cp -a /opt/moxal-engines/wordpress/wordpress "$site"
-    rm -f "$site/wp-config.php"
-    mkdir -p "$site/wp-content/themes" "$site/wp-content/uploads"
-    cp -r "$work/$t/themes/$t" "$site/wp-content/themes/$t"
-    wait_for_database "$db_port" "$db"
+    wp_site_files "$work/$t/themes/$t" "$site"
+    wp_create_database "$db_port" "$db" "$work/db.err"
     local port base
-    port="$(free_port)"
+    port="$(wp_free_port)"
     base="http://127.0.0.1:$port"
-    cat >"$site/wp-config.php" <<PHP
-<?php
-define('DB_NAME', '$db');
-define('DB_USER', 'root');
-define('DB_PASSWORD', '');
-define('DB_HOST', '127.0.0.1:$db_port');
-define('DB_CHARSET', 'utf8mb4');
-define('DB_COLLATE', '');
-foreach (array('AUTH_KEY', 'SECURE_AUTH_KEY', 'LOGGED_IN_KEY', 'NONCE_KEY', 'AUTH_SALT',
-    'SECURE_AUTH_SALT', 'LOGGED_IN_SALT', 'NONCE_SALT') as \$key) {
-  define(\$key, bin2hex(random_bytes(24)));
-}
-\$table_prefix = 'wp_';
-define('WP_HOME', '$base');
-define('WP_SITEURL', '$base');
-define('WP_ENVIRONMENT_TYPE', 'local');
-define('DISALLOW_FILE_MODS', true);
-define('AUTOMATIC_UPDATER_DISABLED', true);
-define('WP_HTTP_BLOCK_EXTERNAL', true);
-define('DISABLE_WP_CRON', true);
-if ( ! defined('ABSPATH') ) {
-  define('ABSPATH', __DIR__ . '/');
-}
-require_once ABSPATH . 'wp-settings.php';
-PHP
-    cat >"$work/$t-env.php" <<PHP
-<?php
-\$_SERVER['HTTP_HOST'] = '127.0.0.1:$port';
-\$_SERVER['SERVER_NAME'] = '127.0.0.1';
-\$_SERVER['SERVER_PORT'] = '$port';
-\$_SERVER['REQUEST_URI'] = '/';
-\$_SERVER['REQUEST_METHOD'] = 'GET';
-function wp_mail() { return true; }
-PHP
-    cat >"$work/$t-install.php" <<PHP
-<?php
-require '$work/$t-env.php';
-define('WP_INSTALLING', true);
-require '$site/wp-load.php';
-require_once ABSPATH . 'wp-admin/includes/upgrade.php';
-\$result = wp_install('Template check', 'admin', 'admin@example.org', false, '', 'admin-password-1');
-if ( empty(\$result['user_id']) ) { fwrite(STDERR, "wp_install failed\n"); exit(1); }
-switch_theme('$t');
-global \$wp_rewrite;
-\$wp_rewrite->set_permalink_structure('/%postname%/');
-PHP
+    wp_config "$site" "$db" "$db_port" "$base"
+    wp_cli_env "$work/$t-env.php" "$port"
+    wp_install_script "$work/$t-install.php" "$work/$t-env.php" "$site" 'Template check' "$t"
     if ! php "$work/$t-install.php" >"$work/$t-install.log" 2>&1; then
         site_failed "$work/$t-install.log" "WordPress install failed for $t"
         return
@@ -510,21 +426,7 @@ PHP
         site_pages=(/about/ /contact/ "/$(post_field "${posts[1]}" 0)/")
         site_landings=(about.html=/about/ contact.html=/contact/)
     fi
-    cat >"$work/router.php" <<'PHP'
-<?php
-$path = urldecode(parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH));
-if ( $path !== '/' && is_file($_SERVER['DOCUMENT_ROOT'] . $path) ) {
-  return false;
-}
-$_SERVER['SCRIPT_NAME'] = '/index.php';
-$_SERVER['SCRIPT_FILENAME'] = $_SERVER['DOCUMENT_ROOT'] . '/index.php';
-require $_SERVER['DOCUMENT_ROOT'] . '/index.php';
-PHP
-    php -S "127.0.0.1:$port" -t "$site" "$work/router.php" >"$work/$t-server.log" 2>&1 &
-    pids+=("$!")
-    for _ in $(seq 1 50); do
-        curl -s -o /dev/null "$base/wp-includes/css/dashicons.min.css" && break
-        sleep 0.1
-    done
+    wp_serve "$site" "$port" "$work/$t-server.log" "$work/router.php"
+    pids+=("$wp_web_pid")
     site_args=(--http "$base")
 }

@@ -6,7 +6,9 @@
 # verdict must agree with the report).
 # With hugo also: a broken asset URL and a template the engine cannot build
 # must fail, a missing engine must say "not installed", and preview must
-# serve the built site on 127.0.0.1.
+# serve the built site on 127.0.0.1. With wordpress also: the pages are
+# rendered through WordPress, a template that fails in PHP while it renders
+# fails, and without WordPress the report says the render was skipped.
 set -euo pipefail
 
 src_dir="$(cd "${1:?source dir}" && pwd)"
@@ -38,8 +40,17 @@ run_verify clean "$clean"
 [ "$status" -eq 0 ] || { cat "$work/clean.txt"; fail "the clean template did not pass (exit $status)"; }
 grep -q '^build: ok$' "$work/clean.txt" || fail "no build line"
 grep -q '^PASS: ' "$work/clean.txt" || fail "no PASS line"
-if [ "$engine" != wordpress ]; then
-    grep -q '^ok    index.html$' "$work/clean.txt" || { cat "$work/clean.txt"; fail "home page not reported"; }
+grep -q '^ok    index.html$' "$work/clean.txt" || { cat "$work/clean.txt"; fail "home page not reported"; }
+if [ "$engine" = wordpress ]; then
+    for page in blog/index.html category/blog/index.html front-page.php; do
+        grep -q "^ok    $page\$" "$work/clean.txt" || { cat "$work/clean.txt"; fail "$page not reported"; }
+    done
+    grep -q "^note: pages rendered through WordPress on PHP's built-in server" "$work/clean.txt" ||
+        { cat "$work/clean.txt"; fail "no note of the render"; }
+    # Every entry page of the sample content was rendered: one more than the
+    # two sample cards.
+    entries="$(grep -c '^ok    on-waiting\(-2\)\?/index.html$\|^ok    paper-first/index.html$' "$work/clean.txt" || true)"
+    [ "$entries" -eq 3 ] || { cat "$work/clean.txt"; fail "$entries entry pages rendered, expected 3"; }
 fi
 pass "clean template passes"
 
@@ -66,6 +77,48 @@ judge() {
 # --- The example and a real third-party template, judged consistently ---------
 judge example "$src_dir/examples/moxal-demo"
 judge clean-blog "$src_dir/tests/e2e/templates/clean-blog"
+
+if [ "$engine" = wordpress ]; then
+    # --- A template that fails in PHP while it renders fails -------------------
+    # Template text never reaches PHP as code, so the failure comes from a
+    # stand-in php that, when started as the site's web server, makes the
+    # theme's front page call a function that does not exist; everything
+    # else goes to the real php (php -l of the theme still passes).
+    mkdir -p "$work/failing-php"
+    real_php="$(command -v php)"
+    cat >"$work/failing-php/php" <<SH
+#!/bin/sh
+if [ "\$1" = -S ] && [ "\$3" = -t ]; then
+    for f in "\$4"/wp-content/themes/*/front-page.php; do
+        { echo '<?php moxal_undefined_function(); ?>'; cat "\$f"; } >"\$f.new" && mv "\$f.new" "\$f"
+    done
+fi
+exec "$real_php" "\$@"
+SH
+    chmod +x "$work/failing-php/php"
+    PATH="$work/failing-php:$PATH" run_verify php-error "$clean"
+    [ "$status" -eq 1 ] || { cat "$work/php-error.txt"; fail "a PHP error while rendering passed (exit $status)"; }
+    grep -q '^ok    front-page.php$' "$work/php-error.txt" || { cat "$work/php-error.txt"; fail "php -l should pass"; }
+    grep -q '^FAIL  index.html$' "$work/php-error.txt" || { cat "$work/php-error.txt"; fail "the home page did not fail"; }
+    grep -q '^      - GET / answered HTTP 500$' "$work/php-error.txt" ||
+        { cat "$work/php-error.txt"; fail "the status of the home page is not named"; }
+    grep -q '^      - PHP Fatal error: Uncaught Error: Call to undefined function moxal_undefined_function()' \
+        "$work/php-error.txt" || { cat "$work/php-error.txt"; fail "the PHP error is not named"; }
+    if grep -q '^FAIL  on-waiting/index.html$' "$work/php-error.txt"; then
+        fail "an entry page failed though only the front page calls the function"
+    fi
+    pass "a PHP error while rendering fails the page that shows it"
+
+    # --- Without WordPress: php -l only, and the report says so -----------------
+    MOXAL_ENGINES_DIR="$work/no-engines" run_verify no-wordpress "$clean"
+    [ "$status" -eq 0 ] || { cat "$work/no-wordpress.txt"; fail "php -l of a clean theme failed (exit $status)"; }
+    grep -q "^note: pages were not rendered: WordPress ($work/no-engines/wordpress/wordpress) is not installed (install it with: scripts/install-engines.sh wordpress); every PHP file was checked with php -l$" \
+        "$work/no-wordpress.txt" || { cat "$work/no-wordpress.txt"; fail "no note of the skipped render"; }
+    if grep -q '^ok    index.html$' "$work/no-wordpress.txt"; then
+        fail "pages reported without a render"
+    fi
+    pass "without WordPress the render is skipped with the install hint"
+fi
 
 [ "$engine" = hugo ] || { echo "verify e2e ($engine): PASS"; exit 0; }
 

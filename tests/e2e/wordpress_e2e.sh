@@ -13,7 +13,6 @@ export TZ=America/New_York
 src_dir="$(cd "${1:?source dir}" && pwd)"
 build_dir="$(cd "${2:?build dir}" && pwd)"
 cli="$build_dir/bin/moxal-cli"
-wp_tree=/opt/moxal-engines/wordpress/wordpress
 
 fail() { echo "wordpress e2e: FAIL: $*" >&2; exit 1; }
 pass() { echo "wordpress e2e: ok: $*"; }
@@ -45,11 +44,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A TCP port that is free right now on 127.0.0.1.
-free_port() {
-    php -r '$s = stream_socket_server("tcp://127.0.0.1:0");
-        $n = stream_socket_get_name($s, false); echo substr($n, strrpos($n, ":") + 1);'
-}
+# shellcheck source=wordpress_site_lib.sh
+source "$src_dir/tests/e2e/wordpress_site_lib.sh"
 
 # --- Convert the example --------------------------------------------------
 "$cli" convert "$src_dir/examples/moxal-demo" --engine wordpress \
@@ -81,104 +77,23 @@ pass "a theme made from hostile values is valid PHP that never calls them"
 
 # --- WordPress files for this site ----------------------------------------
 site="$work/site"
-# Hard links keep the copy instant; the shared tree is never written through
-# them (only new files are added and wp-config.php is a file of its own).
-cp -al "$wp_tree" "$site" 2>/dev/null || cp -a "$wp_tree" "$site"
-rm -f "$site/wp-config.php"
-mkdir -p "$site/wp-content/themes" "$site/wp-content/uploads"
-cp -r "$theme" "$site/wp-content/themes/moxal-demo"
+wp_site_files "$theme" "$site"
 
 # --- A private MariaDB server ----------------------------------------------
-db_port="$(free_port)"
-mariadb-install-db --no-defaults --datadir="$work/db" --user=root --skip-test-db \
-    --auth-root-authentication-method=normal >"$work/db-install.log" 2>&1 ||
-    { cat "$work/db-install.log"; fail "mariadb-install-db failed"; }
-mariadbd --no-defaults --datadir="$work/db" --user=root --bind-address=127.0.0.1 \
-    --port="$db_port" --socket="$work/mysqld.sock" --pid-file="$work/mysqld.pid" \
-    --skip-grant-tables --skip-log-bin --innodb-buffer-pool-size=32M --open-files-limit=1024 \
-    --log-error="$work/mysqld.err" &
-db_pid=$!
-db_ready=0
-for _ in $(seq 1 150); do
-    if php -r 'mysqli_report(MYSQLI_REPORT_OFF);
-        $db = @new mysqli("127.0.0.1", "root", "", "", (int) $argv[1]);
-        if ($db->connect_errno) exit(1);
-        exit($db->query("CREATE DATABASE IF NOT EXISTS wordpress") ? 0 : 1);' "$db_port" 2>/dev/null; then
-        db_ready=1
-        break
-    fi
-    kill -0 "$db_pid" 2>/dev/null || break
-    sleep 0.2
-done
-[ "$db_ready" = 1 ] || { cat "$work/mysqld.err" 2>/dev/null; fail "MariaDB did not start"; }
-pass "MariaDB $(mariadbd --version | sed -n 's/.*Ver \([^ ]*\).*/\1/p') listens on 127.0.0.1:$db_port"
+wp_start_database "$work/db" "$work/db-install.log" "$work/mysqld.err"
+db_pid="$wp_db_pid"
+wp_create_database "$wp_db_port" wordpress "$work/mysqld.err"
+pass "MariaDB $(mariadbd --version | sed -n 's/.*Ver \([^ ]*\).*/\1/p') listens on 127.0.0.1:$wp_db_port"
 
 # --- Configuration, install, theme and content -------------------------------
-web_port="$(free_port)"
+web_port="$(wp_free_port)"
 base="http://127.0.0.1:$web_port"
-salt() { head -c 48 /dev/urandom | base64 | tr -d '\n/+='; }
-cat >"$site/wp-config.php" <<PHP
-<?php
-define('DB_NAME', 'wordpress');
-define('DB_USER', 'root');
-define('DB_PASSWORD', '');
-define('DB_HOST', '127.0.0.1:$db_port');
-define('DB_CHARSET', 'utf8mb4');
-define('DB_COLLATE', '');
-define('AUTH_KEY', '$(salt)');
-define('SECURE_AUTH_KEY', '$(salt)');
-define('LOGGED_IN_KEY', '$(salt)');
-define('NONCE_KEY', '$(salt)');
-define('AUTH_SALT', '$(salt)');
-define('SECURE_AUTH_SALT', '$(salt)');
-define('LOGGED_IN_SALT', '$(salt)');
-define('NONCE_SALT', '$(salt)');
-\$table_prefix = 'wp_';
-define('WP_HOME', '$base');
-define('WP_SITEURL', '$base');
-define('WP_DEBUG', true);
-define('WP_DEBUG_DISPLAY', true);
-define('WP_DEBUG_LOG', '$work/debug.log');
-define('WP_ENVIRONMENT_TYPE', 'local');
-define('DISALLOW_FILE_MODS', true);
-define('AUTOMATIC_UPDATER_DISABLED', true);
-define('WP_HTTP_BLOCK_EXTERNAL', true);
-define('DISABLE_WP_CRON', true);
-if ( ! defined('ABSPATH') ) {
-  define('ABSPATH', __DIR__ . '/');
-}
-require_once ABSPATH . 'wp-settings.php';
-PHP
+wp_config "$site" wordpress "$wp_db_port" "$base" "$work/debug.log"
 
 # Command-line runs of WordPress: the request it would see, and no mail.
-cat >"$work/cli-env.php" <<PHP
-<?php
-\$_SERVER['HTTP_HOST'] = '127.0.0.1:$web_port';
-\$_SERVER['SERVER_NAME'] = '127.0.0.1';
-\$_SERVER['SERVER_PORT'] = '$web_port';
-\$_SERVER['REQUEST_URI'] = '/';
-\$_SERVER['REQUEST_METHOD'] = 'GET';
-function wp_mail() { return true; }
-PHP
-
-cat >"$work/install.php" <<PHP
-<?php
-require '$work/cli-env.php';
-define('WP_INSTALLING', true);
-require '$site/wp-load.php';
-require_once ABSPATH . 'wp-admin/includes/upgrade.php';
-\$result = wp_install('Northlight Studio', 'admin', 'admin@example.org', false, '', 'admin-password-1');
-if ( empty(\$result['user_id']) ) { fwrite(STDERR, "wp_install failed\n"); exit(1); }
-\$theme = wp_get_theme('moxal-demo');
-if ( ! \$theme->exists() || \$theme->errors() ) {
-  fwrite(STDERR, 'theme not usable: ' . print_r(\$theme->errors(), true) . "\n");
-  exit(1);
-}
-switch_theme('moxal-demo');
-// Pretty permalinks before the theme's post type is registered (next run):
-// only then does it get rewrite rules of its own.
-global \$wp_rewrite;
-\$wp_rewrite->set_permalink_structure('/%postname%/');
+wp_cli_env "$work/cli-env.php" "$web_port"
+wp_install_script "$work/install.php" "$work/cli-env.php" "$site" 'Northlight Studio' moxal-demo
+cat >>"$work/install.php" <<'PHP'
 echo get_bloginfo('version'), ' ', get_stylesheet(), "\n";
 PHP
 php "$work/install.php" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "WordPress install failed"; }
@@ -251,36 +166,13 @@ grep -qx "primary footer" "$work/content.log" ||
 pass "posts, pages, a note, menus and permalinks created"
 
 # --- The web server ------------------------------------------------------------
-cat >"$work/router.php" <<'PHP'
-<?php
-// Files that exist are served as they are (PHP files run); everything else
-// goes to WordPress's front controller, as pretty permalinks need.
-$path = urldecode(parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH));
-if ( $path !== '/' && is_file($_SERVER['DOCUMENT_ROOT'] . $path) ) {
-  return false;
-}
-$_SERVER['SCRIPT_NAME'] = '/index.php';
-$_SERVER['SCRIPT_FILENAME'] = $_SERVER['DOCUMENT_ROOT'] . '/index.php';
-require $_SERVER['DOCUMENT_ROOT'] . '/index.php';
-PHP
-php -S "127.0.0.1:$web_port" -t "$site" "$work/router.php" >"$work/server.log" 2>&1 &
-web_pid=$!
-for _ in $(seq 1 50); do
-    curl -s -o /dev/null "$base/wp-includes/css/dashicons.min.css" && break
-    kill -0 "$web_pid" 2>/dev/null || { cat "$work/server.log"; fail "php -S did not start"; }
-    sleep 0.1
-done
+wp_serve "$site" "$web_port" "$work/server.log" "$work/router.php"
+web_pid="$wp_web_pid"
 
 # Fetches a path into $work/NAME.html; fails unless the status is 200 and the
 # page holds no PHP error, warning, notice or deprecation.
 fetch() {
-    local name="$1" path="$2" status
-    status="$(curl -s -o "$work/$name.html" -w '%{http_code}' "$base$path")" || fail "GET $path failed"
-    [ "$status" = 200 ] || { head -c 2000 "$work/$name.html"; fail "GET $path answered $status"; }
-    if grep -E -q '(Fatal error|Parse error|Warning|Notice|Deprecated)</b>:|<b>(Fatal error|Parse error|Warning|Notice|Deprecated)' "$work/$name.html"; then
-        grep -E '(Fatal error|Parse error|Warning|Notice|Deprecated)' "$work/$name.html" | head -n 5
-        fail "GET $path shows PHP errors"
-    fi
+    wp_fetch_page "$base" "$2" "$work/$1.html"
 }
 
 fetch home /

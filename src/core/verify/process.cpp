@@ -24,10 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 thread_local const std::function<bool()>* current_cancel = nullptr;
 
-[[maybe_unused]] bool cancel_requested() {
+}  // namespace
+
+bool process_cancel_requested() {
     return current_cancel != nullptr && (*current_cancel)();
 }
-}  // namespace
 
 ProcessCancelScope::ProcessCancelScope(std::function<bool()> cancelled)
     : cancelled_(std::move(cancelled)), previous_(current_cancel) {
@@ -63,6 +64,14 @@ std::optional<fs::path> find_program(const std::string& name) {
 ProcessResult run_process(const ProcessRequest&) {
     return {};  // building sites is not supported on this platform yet
 }
+BackgroundProcess::~BackgroundProcess() = default;
+bool BackgroundProcess::start(const ProcessRequest&, const std::filesystem::path&) {
+    return false;
+}
+bool BackgroundProcess::running() {
+    return false;
+}
+void BackgroundProcess::stop() {}
 #else
 
 namespace {
@@ -149,7 +158,7 @@ ProcessResult run_process(const ProcessRequest& request) {
             ::kill(-pid, SIGKILL);
             break;
         }
-        if (cancel_requested()) {
+        if (process_cancel_requested()) {
             result.cancelled = true;
             ::kill(-pid, SIGKILL);
             break;
@@ -176,6 +185,88 @@ ProcessResult run_process(const ProcessRequest& request) {
         result.exit_code = WEXITSTATUS(status);
     }
     return result;
+}
+
+BackgroundProcess::~BackgroundProcess() {
+    stop();
+}
+
+bool BackgroundProcess::start(const ProcessRequest& request, const fs::path& log_file) {
+    stop();
+    if (request.argv.empty()) {
+        return false;
+    }
+    std::optional<fs::path> program = find_program(request.argv[0]);
+    if (!program) {
+        return false;
+    }
+    std::vector<std::string> argv = request.argv;
+    std::vector<std::string> env = merged_environment(request.env);
+    std::vector<char*> argv_p = pointers(argv);
+    std::vector<char*> env_p = pointers(env);
+    const std::string program_path = program->string();
+    const std::string cwd = request.cwd.string();
+    const std::string log = log_file.string();
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int null_in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || null_in < 0) {
+            _exit(127);
+        }
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::dup2(null_in, 0);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+            _exit(127);
+        }
+        ::execve(program_path.c_str(), argv_p.data(), env_p.data());
+        _exit(127);
+    }
+    ::setpgid(pid, pid);
+    pid_ = pid;
+    return true;
+}
+
+bool BackgroundProcess::running() {
+    if (pid_ <= 0) {
+        return false;
+    }
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_ || (r < 0 && errno != EINTR)) {
+        ::kill(-pid_, SIGKILL);  // whatever it started goes with it
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void BackgroundProcess::stop() {
+    if (pid_ <= 0) {
+        return;
+    }
+    ::kill(-pid_, SIGTERM);
+    // Up to five seconds to shut down (a database flushes its files).
+    for (int i = 0; i < 100; ++i) {
+        int status = 0;
+        pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_ || (r < 0 && errno != EINTR)) {
+            ::kill(-pid_, SIGKILL);
+            pid_ = -1;
+            return;
+        }
+        ::usleep(50 * 1000);
+    }
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
 }
 #endif
 

@@ -46,6 +46,30 @@ class ProcessCancelScope {
     const std::function<bool()>* previous_;
 };
 
+// Whether the innermost ProcessCancelScope of this thread asks to stop.
+bool process_cancel_requested();
+
+// A server program that runs beside the caller (a database, a web server)
+// until stop() or the destructor ends it with its children. Its output goes
+// to a log file. No shell is involved, as with run_process.
+class BackgroundProcess {
+  public:
+    BackgroundProcess() = default;
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    // False when the program could not be started.
+    bool start(const ProcessRequest& request, const std::filesystem::path& log_file);
+    // Whether it still runs.
+    bool running();
+    // Ends the program's process group: a polite signal first, then a kill.
+    void stop();
+
+  private:
+    int pid_ = -1;
+};
+
 // The program's full path when it is on PATH (or `name` is a path to an
 // executable file), else nothing.
 std::optional<std::filesystem::path> find_program(const std::string& name);

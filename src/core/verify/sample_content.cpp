@@ -307,6 +307,9 @@ SampleContent make_sample_content(const Manifest& manifest, const fs::path& root
             return;
         }
         s.role = role;
+        if (role == "post_type") {
+            s.post_type = text::to_lower(text::trim(json_string(entry, "postType")));
+        }
         s.title = text::trim(json_string(entry, "name"));
         if (s.title.empty()) {
             s.title = s.name;

@@ -24,10 +24,11 @@ struct SampleEntry {
 };
 
 struct SampleSection {
-    std::string name;   // the section name (folder)
-    std::string title;  // display title
-    std::string role;   // "section", "posts", "post" or "post_type"
-    int page_size = 1;  // the largest sample count of its loops
+    std::string name;       // the section name (folder)
+    std::string title;      // display title
+    std::string role;       // "section", "posts", "post" or "post_type"
+    std::string post_type;  // the registered post type of a "post_type" section
+    int page_size = 1;      // the largest sample count of its loops
     std::vector<SampleEntry> entries;
 };
 

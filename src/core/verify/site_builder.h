@@ -36,6 +36,9 @@ struct SiteBuild {
     SiteCheckOptions check_options;
     // Per-file results of engines checked file by file (php -l).
     std::vector<PageReport> file_reports;
+    // Problems seen while the engine rendered a page (a server's status, PHP
+    // messages), joined to the reports of the built pages.
+    std::vector<PageReport> render_problems;
     std::vector<std::string> notes;  // what was not checked, and why
 };
 

@@ -56,10 +56,8 @@ class SiteChecker {
             report.problems.push_back(e.what());
             return report;
         }
-        static const std::regex url(R"re(url\(\s*(['"]?)([^'")]+)\1\s*\))re", std::regex::icase);
-        for (auto it = std::sregex_iterator(css.begin(), css.end(), url);
-             it != std::sregex_iterator(); ++it) {
-            check_url(file, (*it)[2].str(), report);
+        for (const std::string& url : stylesheet_urls(css)) {
+            check_url(file, url, report);
         }
         return report;
     }
@@ -70,28 +68,8 @@ class SiteChecker {
     }
 
     void check_urls(const fs::path& file, const Node& root, PageReport& report) {
-        for (const auto& [tag, attribute] : kUrlAttributes) {
-            for (const Node* n : root.find_all_tag(tag)) {
-                const std::string* value = n->attr(attribute);
-                if (value == nullptr) {
-                    continue;
-                }
-                if (tag == "link" &&
-                    !text::contains(text::to_lower(n->attr_or("rel")), "stylesheet") &&
-                    !text::contains(text::to_lower(n->attr_or("rel")), "icon")) {
-                    continue;  // canonical, alternate and the like name pages, not files
-                }
-                if (attribute == "srcset") {
-                    for (const std::string& candidate : text::split(*value, ',')) {
-                        std::vector<std::string> parts = text::split_whitespace(candidate);
-                        if (!parts.empty()) {
-                            check_url(file, parts[0], report);
-                        }
-                    }
-                } else {
-                    check_url(file, *value, report);
-                }
-            }
+        for (const std::string& url : page_urls(root)) {
+            check_url(file, url, report);
         }
     }
 
@@ -107,6 +85,9 @@ class SiteChecker {
         if (!options_.resolved_prefixes.empty() &&
             std::none_of(options_.resolved_prefixes.begin(), options_.resolved_prefixes.end(),
                          [&](const std::string& p) { return path.starts_with(p); })) {
+            return;
+        }
+        if (options_.served_paths.count(path)) {
             return;
         }
         fs::path target = path.starts_with('/') ? out_ / path.substr(1) : file.parent_path() / path;
@@ -167,6 +148,43 @@ class SiteChecker {
 };
 
 }  // namespace
+
+std::vector<std::string> page_urls(const Node& root) {
+    std::vector<std::string> urls;
+    for (const auto& [tag, attribute] : kUrlAttributes) {
+        for (const Node* n : root.find_all_tag(tag)) {
+            const std::string* value = n->attr(attribute);
+            if (value == nullptr) {
+                continue;
+            }
+            if (tag == "link" && !text::contains(text::to_lower(n->attr_or("rel")), "stylesheet") &&
+                !text::contains(text::to_lower(n->attr_or("rel")), "icon")) {
+                continue;  // canonical, alternate and the like name pages, not files
+            }
+            if (attribute == "srcset") {
+                for (const std::string& candidate : text::split(*value, ',')) {
+                    std::vector<std::string> parts = text::split_whitespace(candidate);
+                    if (!parts.empty()) {
+                        urls.push_back(parts[0]);
+                    }
+                }
+            } else {
+                urls.push_back(*value);
+            }
+        }
+    }
+    return urls;
+}
+
+std::vector<std::string> stylesheet_urls(const std::string& css) {
+    static const std::regex url(R"re(url\(\s*(['"]?)([^'")]+)\1\s*\))re", std::regex::icase);
+    std::vector<std::string> urls;
+    for (auto it = std::sregex_iterator(css.begin(), css.end(), url); it != std::sregex_iterator();
+         ++it) {
+        urls.push_back((*it)[2].str());
+    }
+    return urls;
+}
 
 std::vector<PageReport> check_built_site(const fs::path& out_dir, const SiteExpectations& expected,
                                          const SiteCheckOptions& options) {

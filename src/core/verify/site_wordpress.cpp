@@ -1,9 +1,11 @@
-// WordPress: every PHP file of the theme must pass `php -l`. Rendering the
-// theme needs a WordPress installed with a database, which this check does
-// not set up; the report says so.
+// WordPress: every PHP file of the theme must pass `php -l`; then, when
+// WordPress is installed, the theme renders its pages through it
+// (wordpress_render.h). Without WordPress the report says that the pages
+// were not rendered, and how to install it.
 #include "core/util/text.h"
 #include "core/verify/engine_availability.h"
 #include "core/verify/site_builder.h"
+#include "core/verify/wordpress_render.h"
 
 namespace moxal::verify {
 
@@ -44,9 +46,19 @@ SiteBuild build_wordpress_site(const SiteRequest& request) {
         }
         build.file_reports.push_back(std::move(report));
     }
-    build.notes.push_back(
-        "pages were not rendered: that needs a WordPress site with a database; "
-        "every PHP file was checked with php -l");
+    bool lint_ok = true;
+    for (const PageReport& report : build.file_reports) {
+        lint_ok = lint_ok && report.problems.empty();
+    }
+    if (const std::string missing = wordpress_render_missing(); !missing.empty()) {
+        build.notes.push_back("pages were not rendered: " + missing + " is not installed (" +
+                              install_hint("wordpress") +
+                              "); every PHP file was checked with php -l");
+    } else if (!lint_ok) {
+        build.notes.push_back("pages were not rendered: a PHP file does not pass php -l");
+    } else {
+        render_wordpress_site(request, build);
+    }
     return build;
 }
 

@@ -1,5 +1,7 @@
 #include "core/verify/verifier.h"
 
+#include <algorithm>
+
 #include "core/conversion.h"
 #include "core/engine_keys.h"
 #include "core/log/logger.h"
@@ -48,6 +50,22 @@ bool convert(const VerifyRequest& request, const fs::path& output, VerifyResult&
     result.conversion_log = log.text();
     result.theme_dir = output / theme_folder_slug(project.name);
     return ok;
+}
+
+// The problems a page showed while the engine rendered it lead its report;
+// a page that left no built file gets a report of its own.
+void join_render_problems(std::vector<PageReport>& pages, std::vector<PageReport> render) {
+    for (PageReport& r : render) {
+        auto it = std::find_if(pages.begin(), pages.end(),
+                               [&](const PageReport& p) { return p.page == r.page; });
+        if (it == pages.end()) {
+            pages.push_back(std::move(r));
+        } else {
+            it->problems.insert(it->problems.begin(), r.problems.begin(), r.problems.end());
+        }
+    }
+    std::sort(pages.begin(), pages.end(),
+              [](const PageReport& a, const PageReport& b) { return a.page < b.page; });
 }
 
 }  // namespace
@@ -106,6 +124,7 @@ VerifyResult verify_theme(const VerifyRequest& request) {
     if (!build.output_dir.empty() && fs::is_directory(build.output_dir, ec)) {
         std::vector<PageReport> pages = check_built_site(
             build.output_dir, expectations_of(manifest, root, result.engine), build.check_options);
+        join_render_problems(pages, build.render_problems);
         result.pages.insert(result.pages.end(), pages.begin(), pages.end());
     } else if (build.file_reports.empty()) {
         result.build_problems.push_back("the engine built no pages");
