@@ -4,11 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
+
+#ifndef _WIN32
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #include "core/util/fs_utils.h"
 #include "core/verify/http_get.h"
 #include "core/verify/php_messages.h"
+#include "core/verify/process.h"
 #include "core/verify/site_crawl.h"
 
 namespace moxal::verify {
@@ -177,6 +187,95 @@ TEST(VerifyRenderedSite, SavesEveryReachablePageAndReportsRenderProblems) {
     EXPECT_EQ(limited.fetched, 2);
     EXPECT_TRUE(limited.limit_reached);
 }
+
+#ifndef _WIN32
+// Whether the process runs; a zombie waiting for the system to collect it
+// (its parent ended) counts as ended.
+bool alive(pid_t pid) {
+    for (int i = 0; i < 40; ++i) {
+        std::string stat;
+        try {
+            stat = fs_utils::read_file_bytes("/proc/" + std::to_string(pid) + "/stat");
+        } catch (const std::exception&) {
+        }
+        const std::size_t state = stat.rfind(") ");
+        if (::kill(pid, 0) != 0 || (state != std::string::npos && stat[state + 2] == 'Z')) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The servers of a render must not outlive it: stop() ends the program and
+// what it started, and so does the destructor.
+TEST(VerifyBackgroundProcess, StopEndsTheProgramAndItsChildren) {
+    fs_utils::TempDir dir("moxal-bg-");
+    const fs::path pid_file = dir.path() / "child.pid";
+    auto child_pid = [&] {
+        for (int i = 0; i < 100 && !fs::exists(pid_file); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return static_cast<pid_t>(std::stoi(fs_utils::read_file_bytes(pid_file)));
+    };
+    const ProcessRequest request{
+        {"sh", "-c", "sleep 60 & echo $! > child.pid; echo started; wait"}, dir.path(), {}, {}};
+    {
+        BackgroundProcess server;
+        ASSERT_TRUE(server.start(request, dir.path() / "server.log"));
+        const pid_t child = child_pid();
+        EXPECT_TRUE(server.running());
+        server.stop();
+        EXPECT_FALSE(server.running());
+        EXPECT_FALSE(alive(child)) << "the program's child outlived stop()";
+        EXPECT_EQ(fs_utils::read_file_bytes(dir.path() / "server.log"), "started\n");
+    }
+    fs::remove(pid_file);
+    pid_t child = 0;
+    {
+        BackgroundProcess server;
+        ASSERT_TRUE(server.start(request, dir.path() / "server.log"));
+        child = child_pid();
+    }
+    EXPECT_FALSE(alive(child)) << "the program's child outlived its BackgroundProcess";
+
+    BackgroundProcess missing;
+    EXPECT_FALSE(
+        missing.start({{"moxal-no-such-program"}, dir.path(), {}, {}}, dir.path() / "missing.log"));
+}
+
+// A server that takes the connection and never answers: the fetch ends as
+// soon as the verify is cancelled, long before its time-out.
+TEST(VerifyHttpGet, ACancelEndsAFetchThatWaitsForAnAnswer) {
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const int port = ntohs(addr.sin_port);
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse r;
+    {
+        ProcessCancelScope scope([&] {
+            return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+        });
+        r = http_get(port, "/", std::chrono::seconds(60));
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "cancelled");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ::close(listener);
+
+    HttpResponse refused = http_get(port, "/", std::chrono::seconds(5));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.starts_with("cannot connect")) << refused.error;
+}
+#endif
 
 }  // namespace
 }  // namespace moxal::verify
