@@ -131,7 +131,7 @@ CrawlResult crawl_site(const HttpFetcher& fetch, const std::vector<CrawlSeed>& s
             continue;
         }
         if (r.status >= 400) {
-            if (!seed) {
+            if (!seed && r.status < 500) {
                 continue;  // the page that links to it reports the URL
             }
             problems[file].push_back("GET " + page.target + " answered HTTP " +

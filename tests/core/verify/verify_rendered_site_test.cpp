@@ -123,7 +123,8 @@ HttpResponse answer(int status, std::string type, std::string body, std::string 
 
 // A served site: its pages refer to each other with the server's address,
 // relative and root-relative URLs; one page fails with a PHP error, one
-// linked page is missing, one seed answers 404.
+// linked page is missing, one seed answers 404, and a linked page fails with
+// a server error (reported on that page, not as a missing URL).
 TEST(VerifyRenderedSite, SavesEveryReachablePageAndReportsRenderProblems) {
     const std::string base = "http://127.0.0.1:8123";
     const std::map<std::string, HttpResponse> site{
@@ -140,7 +141,10 @@ TEST(VerifyRenderedSite, SavesEveryReachablePageAndReportsRenderProblems) {
                                "<br />\n<b>Fatal error</b>:  Uncaught Error: Call to undefined "
                                "function f() in /s/t/single.php:2\n")},
         {"/about", answer(301, "text/html", "", base + "/about/")},
-        {"/about/", answer(200, "text/html", "<p>About</p>")},
+        {"/about/", answer(200, "text/html", "<p>About</p><a href=\"/broken/\">x</a>")},
+        {"/broken/", answer(500, "text/html",
+                            "<b>Warning</b>:  Undefined variable $x in <b>/s/t/page.php</b> on "
+                            "line <b>4</b><br />")},
         {"/?s=word", answer(200, "text/html", "<p>Results</p>")},
     };
     std::vector<std::string> requested;
@@ -165,11 +169,14 @@ TEST(VerifyRenderedSite, SavesEveryReachablePageAndReportsRenderProblems) {
          {"GET /blog/post/ answered HTTP 500",
           "PHP Fatal error: Uncaught Error: Call to undefined function f() in /s/t/single.php:2"}},
         {"missing-entry/index.html", {"GET /missing-entry/ answered HTTP 404"}},
+        {"broken/index.html",
+         {"GET /broken/ answered HTTP 500",
+          "PHP Warning: Undefined variable $x in /s/t/page.php on line 4"}},
     };
     EXPECT_EQ(problems, expected_problems);
     EXPECT_EQ(r.served_paths, (std::set<std::string>{"/", "/t/site.css", "/t/img/a.png", "/blog/",
                                                      "/about", "/about/"}));
-    EXPECT_EQ(r.fetched, 10);
+    EXPECT_EQ(r.fetched, 11);
     EXPECT_FALSE(r.limit_reached);
     EXPECT_EQ(fs_utils::read_file_bytes(out.path() / "index.html"),
               "<link rel=\"stylesheet\" href=\"/t/site.css?ver=1\"><a href=\"/blog/\">b</a><a "
