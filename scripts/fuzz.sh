@@ -97,10 +97,24 @@ with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
     for p in sorted(glob.glob(f"{demo}/**/*", recursive=True)):
         if os.path.isfile(p) and os.path.getsize(p) < 20000:
             z.write(p, os.path.relpath(p, demo))
+def package(archive):
+    payload = bytes(b ^ 0xA7 for b in zlib.compress(archive, 9))
+    return b"MOXALPROJ" + bytes([1, 1]) + struct.pack("<Q", len(payload)) + payload
 archive = buf.getvalue()
-payload = bytes(b ^ 0xA7 for b in zlib.compress(archive, 9))
-put("package_reader_fuzz", "demo.moxalproj", b"MOXALPROJ" + bytes([1, 1]) + struct.pack("<Q", len(payload)) + payload)
+put("package_reader_fuzz", "demo.moxalproj", package(archive))
 put("package_reader_fuzz", "demo.zip", b"Z" + archive)
+# The same project cut to a few small members, whole within the input size
+# limit, compressed and stored (where mutations reach the members' text).
+for method, name in ((zipfile.ZIP_DEFLATED, "small"), (zipfile.ZIP_STORED, "stored")):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", method) as z:
+        z.write(f"{demo}/project.json", "project.json")
+        z.write(f"{demo}/manifest.json", "manifest.json")
+        z.writestr("input/index.html", "<!doctype html><title>T</title><main data-moxal-content></main>")
+        z.writestr("input/blog/", "")
+    archive = buf.getvalue()
+    put("package_reader_fuzz", f"{name}.moxalproj", package(archive))
+    put("package_reader_fuzz", f"{name}.zip", b"Z" + archive)
 PY
 
 mkdir -p "$build/findings"
