@@ -1,17 +1,47 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz/ and
 # runs each for FUZZ_SECONDS (default 30) from seed corpora gathered from the
-# tests and the example project. Findings are written to build-fuzz/findings/;
-# keep each as a regression case (tests/fuzz/regressions/<target>/, which also
-# seeds the next runs) once it is fixed.
+# tests and the example project. What a run learns is kept in
+# build-fuzz/corpus/<target>/ and seeds the next run; findings are written to
+# build-fuzz/findings/. Keep each as a regression case
+# (tests/fuzz/regressions/<target>/, which also seeds the next runs and is
+# replayed by the unit tests) once it is fixed.
 #   scripts/fuzz.sh [TARGET...]       default: every target
-# Environment: FUZZ_SECONDS, FUZZ_JOBS (parallel fuzzing processes per
-# target, default 1), BUILD_DIR (default build-fuzz).
+# Environment:
+#   FUZZ_SECONDS  time per target (default 30)
+#   FUZZ_RUNS     stop a target after this many executions (0: no limit); with
+#                 FUZZ_SECONDS=0 a target runs until it has done that many
+#   FUZZ_JOBS     parallel fuzzing processes per target (default 1)
+#   FUZZ_MAX_LEN  longest input tried (default per target, see max_len_of)
+#   FUZZ_NICE     niceness of the fuzzing processes (default 0)
+#   FUZZ_NO_BUILD=1  use the binaries already in BUILD_DIR
+#   BUILD_DIR     default build-fuzz; JOBS: parallel compile jobs (default 2)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build-fuzz}
+build=$(realpath -m "${BUILD_DIR:-$root/build-fuzz}")
 seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-1}
+runs=${FUZZ_RUNS:-0}
+niceness=${FUZZ_NICE:-0}
+# Short inputs reach the same code many times faster: pages and stylesheets
+# are fuzzed in pieces (whole pages are the seeds, cut to the limit), the
+# package needs room for an archive and a conversion for a few elements.
+max_len_of() {
+    if [ -n "${FUZZ_MAX_LEN:-}" ]; then echo "$FUZZ_MAX_LEN"; return; fi
+    case $1 in
+        html_round_trip_fuzz) echo 256 ;;
+        css_url_rewrite_fuzz) echo 1024 ;;
+        package_reader_fuzz) echo 4096 ;;
+        project_loader_fuzz) echo 2048 ;;
+        conversion_fuzz) echo 1024 ;;
+        *) echo 4096 ;;
+    esac
+}
+# A smaller quarantine reuses freed memory instead of touching new pages on
+# every run (a finding within one run is still caught), and shorter allocation
+# stacks halve the cost of each malloc; both leave the checks themselves as
+# they are. Leaks are checked after every run that did not free all it took.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=8:quarantine_size_mb=64}
 all=(html_round_trip_fuzz css_url_rewrite_fuzz package_reader_fuzz project_loader_fuzz conversion_fuzz)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
@@ -22,10 +52,12 @@ if ! command -v clang++ >/dev/null; then
 fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
     -DMOXAL_FUZZ=ON -DMOXAL_BUILD_DESKTOP=OFF -DMOXAL_BUILD_TESTS=OFF -DMOXAL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target "${targets[@]}"
+fi
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -65,10 +97,24 @@ with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
     for p in sorted(glob.glob(f"{demo}/**/*", recursive=True)):
         if os.path.isfile(p) and os.path.getsize(p) < 20000:
             z.write(p, os.path.relpath(p, demo))
+def package(archive):
+    payload = bytes(b ^ 0xA7 for b in zlib.compress(archive, 9))
+    return b"MOXALPROJ" + bytes([1, 1]) + struct.pack("<Q", len(payload)) + payload
 archive = buf.getvalue()
-payload = bytes(b ^ 0xA7 for b in zlib.compress(archive, 9))
-put("package_reader_fuzz", "demo.moxalproj", b"MOXALPROJ" + bytes([1, 1]) + struct.pack("<Q", len(payload)) + payload)
+put("package_reader_fuzz", "demo.moxalproj", package(archive))
 put("package_reader_fuzz", "demo.zip", b"Z" + archive)
+# The same project cut to a few small members, whole within the input size
+# limit, compressed and stored (where mutations reach the members' text).
+for method, name in ((zipfile.ZIP_DEFLATED, "small"), (zipfile.ZIP_STORED, "stored")):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", method) as z:
+        z.write(f"{demo}/project.json", "project.json")
+        z.write(f"{demo}/manifest.json", "manifest.json")
+        z.writestr("input/index.html", "<!doctype html><title>T</title><main data-moxal-content></main>")
+        z.writestr("input/blog/", "")
+    archive = buf.getvalue()
+    put("package_reader_fuzz", f"{name}.moxalproj", package(archive))
+    put("package_reader_fuzz", f"{name}.zip", b"Z" + archive)
 PY
 
 mkdir -p "$build/findings"
@@ -78,15 +124,20 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus"
     dirs=("$corpus" "$seeds/$t")
     [ -d "$root/tests/fuzz/regressions/$t" ] && dirs+=("$root/tests/fuzz/regressions/$t")
-    echo "== $t: ${seconds}s"
+    max_len=$(max_len_of "$t")
+    echo "== $t: ${seconds}s, inputs up to $max_len bytes"
     parallel=()
     [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
-    if ! "$build/bin/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+    rm -f "$build"/fuzz-*.log
+    if ! (cd "$build" && exec nice -n "$niceness" "$build/bin/$t" -max_total_time="$seconds" -runs="$((runs > 0 ? runs : -1))" \
+            -max_len="$max_len" -timeout=20 -rss_limit_mb=4096 \
             "${parallel[@]}" -print_final_stats=1 \
-            -artifact_prefix="$build/findings/$t-" "${dirs[@]}" 2>"$build/$t.log"; then
+            -artifact_prefix="$build/findings/$t-" "${dirs[@]}") 2>"$build/$t.log"; then
         echo "   finding: see $build/$t.log and $build/findings/" >&2
         status=1
     fi
-    grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$build/$t.log" | tail -2 | sed 's/^/   /'
+    # With -jobs each process logs to fuzz-<n>.log in the working folder.
+    grep -hE "stat::number_of_executed_units|stat::average_exec_per_sec" "$build/$t.log" \
+        "$build"/fuzz-*.log 2>/dev/null | sed 's/^/   /' || true
 done
 exit $status

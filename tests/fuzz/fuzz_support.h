@@ -34,8 +34,10 @@ inline const std::filesystem::path& scratch_dir() {
 }
 
 [[noreturn]] inline void fail(std::string_view what, std::string_view detail) {
-    std::fprintf(stderr, "FUZZ FINDING: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(detail.size()), detail.data());
+    // Written whole: the detail may hold NUL bytes.
+    std::fprintf(stderr, "FUZZ FINDING: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::fwrite(detail.data(), 1, detail.size(), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 

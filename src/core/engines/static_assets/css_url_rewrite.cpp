@@ -15,8 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A url() reference (groups 2 and 3), or a quoted @import address (group 1),
+// which is matched only to be left whole: the import rewrite below owns it,
+// and a url( inside it is no reference. Rewriting that inner url( here would
+// undo the skip of an address like "url(//x)", whose doubled slash the import
+// rewrite then cleans into one that the next pass rewrites again.
 const Regex& css_url_pattern() {
-    static const Regex re(R"re(url\(\s*(['"]?)([^'"\)]+)\1\s*\))re", Regex::IgnoreCase);
+    static const Regex re(R"re(@import\s+(\s*['"])[^'"]+\1|url\(\s*(['"]?)([^'"\)]+)\2\s*\))re",
+                          Regex::IgnoreCase);
     return re;
 }
 
@@ -119,8 +125,11 @@ std::string _rewrite_css_urls_for_file(const std::string& text, const fs::path& 
 std::string rewrite_css_text(const std::string& text, const std::string& folder,
                              const std::string& public_prefix, const SiblingPrefix& sibling) {
     std::string with_urls = css_url_pattern().replace(text, [&](const RegexMatch& m) {
-        auto url = new_css_url(m.group(2), folder, public_prefix, sibling);
-        return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
+        if (m.matched(1)) {
+            return m.str();
+        }
+        auto url = new_css_url(m.group(3), folder, public_prefix, sibling);
+        return url ? "url(" + m.str(2) + *url + m.str(2) + ")" : m.str();
     });
     return css_import_pattern().replace(with_urls, [&](const RegexMatch& m) {
         const bool wrapped = m.matched(1);
@@ -227,8 +236,11 @@ void rewrite_sibling_references(const fs::path& source, const fs::path& dest,
                 return file.lexically_relative(css.parent_path()).generic_string() + parts.suffix;
             };
             std::string rewritten = css_url_pattern().replace(text, [&](const RegexMatch& m) {
-                auto url = address(m.group(2));
-                return url ? "url(" + m.str(1) + *url + m.str(1) + ")" : m.str();
+                if (m.matched(1)) {
+                    return m.str();
+                }
+                auto url = address(m.group(3));
+                return url ? "url(" + m.str(2) + *url + m.str(2) + ")" : m.str();
             });
             return plain_import.replace(rewritten, [&](const RegexMatch& m) {
                 auto url = address(m.group(2));
