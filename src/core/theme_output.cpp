@@ -1,7 +1,6 @@
 #include "core/theme_output.h"
 
 #include <algorithm>
-#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
