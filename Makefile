@@ -11,8 +11,11 @@ CMAKE_ARGS ?=
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 # The sanitizer build (address + undefined behaviour) of the core, the
-# command-line tool and the unit tests.
+# command-line tool and the unit tests. Built with clang, so that every test
+# run also shows the code builds with clang as well as with gcc.
 ASAN_BUILD_DIR ?= build-asan
+ASAN_CC ?= clang-14
+ASAN_CXX ?= clang++-14
 FUZZ_SECONDS ?= 30
 
 .PHONY: all deps configure build test test-asan run bench fuzz format format-check tidy clean
@@ -28,12 +31,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Every suite of build/, then the unit tests again under the sanitizers.
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+		-DCMAKE_C_COMPILER=$(ASAN_CC) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) \
 		-DMOXAL_SANITIZE=address,undefined -DMOXAL_BUILD_DESKTOP=OFF -DMOXAL_BUILD_BENCH=OFF \
 		$(LAUNCHER)
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)

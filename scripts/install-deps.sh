@@ -12,6 +12,7 @@ packages=(
     ca-certificates  # the update checker verifies the feed's HTTPS certificate
     xvfb xauth x11-utils fonts-dejavu-core
     clang-format
+    clang-14 libclang-rt-14-dev  # the sanitizer build of `make test` (clang's ASan/UBSan runtimes)
     python3-bs4
     "$@"
 )

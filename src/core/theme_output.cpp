@@ -4,10 +4,21 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef __linux__
 #include <fcntl.h>
 #include <stdio.h>
+#endif
+#if defined(__unix__) || defined(__APPLE__)
+#define MOXAL_BUILD_LOCKS 1
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "core/util/error.h"
@@ -39,23 +50,128 @@ bool is_within(const fs::path& inner, const fs::path& outer) {
     return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
 }
 
-// A name beside `theme_dir` that nothing uses yet: hidden, and telling what
-// it is when a killed conversion leaves it behind.
-fs::path unused_sibling(const fs::path& theme_dir, std::string_view kind) {
+constexpr std::string_view kBuildMarkerText =
+    "Moxal builds a theme in this folder. A conversion that finds it while no\n"
+    "conversion builds here any more removes it.\n";
+
+// The hidden name of a theme under construction: "." + the theme folder's
+// name + ".moxal-build-" + eight random letters or digits. Telling, when a
+// killed conversion leaves it behind.
+constexpr std::string_view kBuildTag = ".moxal-build-";
+constexpr size_t kBuildSuffixLength = 8;
+constexpr char kSuffixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+bool is_build_folder_name(const std::string& name) {
+    size_t tag = name.rfind(kBuildTag);
+    if (name.empty() || name[0] != '.' || tag == std::string::npos || tag < 2 ||
+        name.size() != tag + kBuildTag.size() + kBuildSuffixLength) {
+        return false;
+    }
+    return std::all_of(name.end() - kBuildSuffixLength, name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// Creates a new hidden folder beside `theme_dir` under a name nothing uses.
+fs::path create_build_folder(const fs::path& theme_dir) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (;;) {
-        std::string name =
-            "." + theme_dir.filename().string() + ".moxal-" + std::string(kind) + "-";
-        for (int i = 0; i < 8; ++i) {
-            name += digits[rng() % 36];
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "." + theme_dir.filename().string() + std::string(kBuildTag);
+        for (size_t i = 0; i < kBuildSuffixLength; ++i) {
+            name += kSuffixDigits[rng() % 36];
         }
         fs::path candidate = theme_dir.parent_path() / name;
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec))) {
+        if (fs::create_directory(candidate, ec)) {
             return candidate;
         }
+        if (ec && ec != std::errc::file_exists) {
+            throw FileError("Cannot create folder " + candidate.string() + ": " + ec.message());
+        }
     }
+    throw FileError("Cannot create a folder beside " + theme_dir.string());
+}
+
+#ifdef MOXAL_BUILD_LOCKS
+[[noreturn]] void fail_marker(const fs::path& path, int error) {
+    throw FileError("Cannot write file: " + path.string() + ": " + std::strerror(error));
+}
+#endif
+
+// Writes the marker into a new build folder and locks it for as long as the
+// build runs (the system drops the lock when the process ends, however it
+// ends). It is written and locked under another name first, so no other
+// conversion ever finds the marker of a running build unlocked. Answers the
+// descriptor that holds the lock (-1 where there are no such locks).
+int write_locked_marker(const fs::path& build_root) {
+    const fs::path marker = build_root / kThemeMarkerName;
+#ifdef MOXAL_BUILD_LOCKS
+    const fs::path draft = build_root / (std::string(kThemeMarkerName) + ".new");
+    int fd = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        fail_marker(draft, errno);
+    }
+    if (::flock(fd, LOCK_EX) != 0 ||
+        ::write(fd, kBuildMarkerText.data(), kBuildMarkerText.size()) !=
+            static_cast<ssize_t>(kBuildMarkerText.size()) ||
+        ::rename(draft.c_str(), marker.c_str()) != 0) {
+        int error = errno != 0 ? errno : EIO;
+        ::close(fd);
+        fail_marker(marker, error);
+    }
+    return fd;
+#else
+    fs_utils::write_file_bytes(marker, kBuildMarkerText);
+    return -1;
+#endif
+}
+
+// Removes the hidden build folders in `output_dir` that a conversion left
+// when it was killed: Moxal's hidden name, a folder (not a link), the marker
+// inside and nobody holding its lock. Anything else stays, and so does what
+// cannot be removed.
+void remove_abandoned_builds(const fs::path& output_dir) {
+#ifdef MOXAL_BUILD_LOCKS
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    for (auto it = fs::directory_iterator(output_dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (is_build_folder_name(it->path().filename().string()) &&
+            fs::is_directory(it->symlink_status(ec))) {
+            candidates.push_back(it->path());
+        }
+    }
+    for (const fs::path& dir : candidates) {
+        int fd = ::open((dir / kThemeMarkerName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            try {
+                fs_utils::remove_tree(dir);
+            } catch (const Error&) {
+            }
+        }
+        ::close(fd);
+    }
+#else
+    (void)output_dir;  // without locks a running build cannot be told apart
+#endif
+}
+
+// The outermost of `dir` and its parents that does not exist yet (empty when
+// `dir` exists).
+fs::path outermost_missing(const fs::path& dir) {
+    fs::path missing;
+    std::error_code ec;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+         p = p.parent_path()) {
+        missing = p;
+        if (p == p.parent_path()) {
+            break;
+        }
+    }
+    return missing;
 }
 
 // True when the folder holds no entry, or holds the marker file.
@@ -117,14 +233,53 @@ void check_theme_folder_replaceable(const fs::path& theme_dir, const fs::path& i
     }
 }
 
-ThemeBuild::ThemeBuild(fs::path theme_dir)
-    : theme_dir_(std::move(theme_dir)),
-      build_root_(unused_sibling(theme_dir_, "build")),
-      build_dir_(build_root_ / theme_dir_.filename()) {}
+ThemeBuild::ThemeBuild(fs::path theme_dir) : theme_dir_(std::move(theme_dir)) {
+    const fs::path output_dir = theme_dir_.parent_path();
+    remove_abandoned_builds(output_dir.empty() ? fs::path(".") : output_dir);
+    created_ = outermost_missing(output_dir);
+    if (!created_.empty()) {
+        std::error_code ec;
+        fs::create_directories(output_dir, ec);
+        if (ec) {
+            throw FileError("Cannot create folder " + output_dir.string() + ": " + ec.message());
+        }
+    }
+    try {
+        build_root_ = create_build_folder(theme_dir_);
+        build_dir_ = build_root_ / theme_dir_.filename();
+        lock_fd_ = write_locked_marker(build_root_);
+    } catch (...) {
+        remove_previous(build_root_);
+        remove_created_folders();
+        throw;
+    }
+}
 
 ThemeBuild::~ThemeBuild() {
-    // After a commit it holds nothing, or the previous theme.
+    // After a commit it holds the marker and nothing else, or the previous
+    // theme.
     remove_previous(build_root_);
+#ifdef MOXAL_BUILD_LOCKS
+    if (lock_fd_ >= 0) {
+        ::close(lock_fd_);
+    }
+#endif
+    if (!committed_) {
+        remove_created_folders();
+    }
+}
+
+// A build that committed nothing leaves no output folder it had to create.
+void ThemeBuild::remove_created_folders() {
+    if (created_.empty()) {
+        return;
+    }
+    std::error_code ec;
+    for (fs::path p = theme_dir_.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (!fs::remove(p, ec) || ec || p == created_) {
+            break;  // not empty (something else is in it), or the last one made here
+        }
+    }
 }
 
 void ThemeBuild::commit(const fs::path& input_dir, const fs::path& manifest,
@@ -143,9 +298,11 @@ void ThemeBuild::commit(const fs::path& input_dir, const fs::path& manifest,
         if (ec) {
             cannot_replace(theme_dir_, ec);
         }
+        committed_ = true;
         return;
     }
     if (exchange(build_dir_, theme_dir_)) {
+        committed_ = true;
         return;  // build_dir_ now holds the previous theme
     }
     fs::path previous = build_root_ / "previous";
@@ -159,6 +316,7 @@ void ThemeBuild::commit(const fs::path& input_dir, const fs::path& manifest,
         fs::rename(previous, theme_dir_, ignored);
         cannot_replace(theme_dir_, ec);
     }
+    committed_ = true;
 }
 
 }  // namespace moxal

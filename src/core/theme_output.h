@@ -25,9 +25,15 @@ void check_theme_folder_replaceable(const std::filesystem::path& theme_dir,
 
 // A theme under construction: `path()` names a folder of the theme folder's
 // own name (engines write that name into some files) inside a hidden folder
-// beside the theme folder; neither exists yet (the exporter creates them from
-// the skeleton). The destructor removes the hidden folder with whatever it
-// holds.
+// beside the theme folder. The hidden folder is created at once, holding the
+// marker file, which the build keeps locked while it runs; `path()` does not
+// exist yet (the exporter creates it from the skeleton). The destructor
+// removes the hidden folder with whatever it holds, and output folders it had
+// to create when nothing was committed.
+//
+// A conversion that was killed leaves its hidden folder behind: the next
+// build beside it removes every such folder (Moxal's hidden name, the marker
+// inside, its lock free), and nothing else.
 class ThemeBuild {
   public:
     explicit ThemeBuild(std::filesystem::path theme_dir);
@@ -45,9 +51,14 @@ class ThemeBuild {
                 const std::filesystem::path& templates_root);
 
   private:
+    void remove_created_folders();
+
     std::filesystem::path theme_dir_;
     std::filesystem::path build_root_;  // the hidden folder beside the theme folder
     std::filesystem::path build_dir_;   // build_root_ / the theme folder's name
+    std::filesystem::path created_;     // the outermost output folder made here
+    int lock_fd_ = -1;                  // holds the lock on build_root_'s marker
+    bool committed_ = false;
 };
 
 }  // namespace moxal

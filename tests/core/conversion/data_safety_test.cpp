@@ -1,8 +1,13 @@
 // Whole conversions with a real engine around the user's files: a theme
 // folder that Moxal did not write is never replaced, and a conversion that
 // fails or is cancelled leaves the previous theme as it was, with nothing
-// left beside it. Also the steps a conversion reports.
+// left beside it; what a killed conversion leaves goes with the next one.
+// Also the steps a conversion reports.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -161,6 +166,38 @@ TEST_F(DataSafety, ACancelledConversionKeepsThePreviousTheme) {
         EXPECT_EQ(snapshot(theme), good);
         EXPECT_EQ(names_in(output()), std::vector<std::string>{"my-site"});
     }
+}
+
+TEST_F(DataSafety, WhatAKilledConversionLeftGoesWithTheNext) {
+    ASSERT_TRUE(convert(project("My Site", output()))) << logger_.text();
+    const fs::path theme = output() / "my-site";
+    auto good = snapshot(theme);
+
+    // Killed (SIGKILL) in the middle of its steps: nothing cleans up.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ConversionControl control;
+        int seen = 0;
+        control.on_step = [&](const ConversionStep&) {
+            if (++seen == 3) {
+                raise(SIGKILL);
+            }
+        };
+        convert(project("My Site", output()), &control);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> left = names_in(output());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0].starts_with(".my-site.moxal-build-")) << left[0];
+    EXPECT_EQ(snapshot(theme), good);
+
+    ASSERT_TRUE(convert(project("My Site", output()))) << logger_.text();
+    EXPECT_EQ(names_in(output()), std::vector<std::string>{"my-site"});
+    EXPECT_EQ(snapshot(theme), good);
 }
 
 TEST_F(DataSafety, ReportsEveryStepCountedUpFront) {

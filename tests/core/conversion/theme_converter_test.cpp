@@ -27,7 +27,8 @@ struct EntryLog {
     EngineRunArgs args;
     std::string throw_message;  // when set, the entry fails with it
     bool throw_std = false;
-    bool writes = false;  // writes "new.txt" into the theme first
+    bool writes = false;   // writes "new.txt" into the theme first
+    std::string log_line;  // when set, the entry logs it through its logger
 };
 EntryLog g_entry;
 
@@ -36,6 +37,9 @@ void recording_entry(const EngineRunArgs& args) {
     ++g_entry.calls;
     g_entry.engine = Key;
     g_entry.args = args;
+    if (!g_entry.log_line.empty() && args.logger != nullptr) {
+        args.logger->logInfo(g_entry.log_line);
+    }
     if (g_entry.writes) {
         fs_utils::write_text_file(args.output_theme_path / "new.txt", "new");
     }
@@ -320,10 +324,12 @@ TEST_F(ThemeConverterTest, ControlSeesTheLogAndCanCancelBeforeTheStart) {
     std::vector<std::string> lines;
     control.on_log_line = [&](const std::string& line) { lines.push_back(line); };
     ThemeConverter converter(nullptr, kTestEngines);
+    // The engine's logger lives only as long as the conversion: it logs
+    // while it runs.
+    g_entry.log_line = "from the engine";
     EXPECT_TRUE(converter.convert(project(), manifest(), &control));
     EXPECT_EQ(g_entry.args.control, &control);
-    ASSERT_NE(g_entry.args.logger, nullptr) << "the engine's lines reach the control too";
-    g_entry.args.logger->logInfo("from the engine");
+    EXPECT_NE(g_entry.args.logger, nullptr) << "the engine's lines reach the control too";
     EXPECT_EQ(lines, (std::vector<std::string>{"[INFO] Converting project 'My Blog'.",
                                                "[INFO] from the engine"}));
 
