@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/output_names.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
 #include "core/util/unicode_text.h"
@@ -62,7 +63,7 @@ fs::path MoxalConverter::_path_inside(const fs::path& root, std::string_view rel
     return joined;
 }
 
-void MoxalConverter::_check_output_name(std::string_view name) {
+void check_output_name(std::string_view name) {
     std::string value = text::replace_all(name, "\\", "/");
     fs::path path(value);
     bool bad = path.has_root_name() || path.has_root_directory();
@@ -74,7 +75,7 @@ void MoxalConverter::_check_output_name(std::string_view name) {
     }
 }
 
-void MoxalConverter::_check_partial_name(std::string_view name) {
+void check_partial_name(std::string_view name) {
     bool only_dots = name.find_first_not_of('.') == std::string_view::npos;
     if (only_dots || !text::only_letters_digits_or(name, "-_.")) {
         throw Error("Partial name '" + std::string(name) +
@@ -103,7 +104,7 @@ void MoxalConverter::_check_theme_folder(const fs::path& input_path,
 }
 
 std::optional<fs::path> MoxalConverter::_first_existing(
-    const fs::path& base, const std::vector<std::string>& relative_paths) const {
+    const fs::path& base, const std::vector<std::string>& relative_paths) {
     for (const std::string& relative : relative_paths) {
         fs::path candidate = _path_inside(base, relative);
         std::error_code ec;
@@ -116,17 +117,17 @@ std::optional<fs::path> MoxalConverter::_first_existing(
 
 void MoxalConverter::_write_template(const std::string& path, const std::string& content,
                                      bool raw) {
-    _check_output_name(path);
+    check_output_name(path);
     exporter_.write_template(path, content, raw);
 }
 
 void MoxalConverter::_write_layout(const std::string& name, const std::string& content) {
-    _check_output_name(name);
+    check_output_name(name);
     exporter_.write_layout(name, content);
 }
 
 void MoxalConverter::_write_partial(const std::string& name, const std::string& content) {
-    _check_output_name(name);
+    check_output_name(name);
     exporter_.write_partial(name, content);
 }
 
