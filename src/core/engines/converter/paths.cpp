@@ -1,11 +1,11 @@
 // Where the pipeline reads and writes. Manifest paths name files inside the
 // source root and output names name files inside the theme folder; both are
 // checked here so that neither can reach elsewhere.
-#include <algorithm>
 
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/output_names.h"
 #include "core/util/error.h"
+#include "core/util/path_within.h"
 #include "core/util/text.h"
 #include "core/util/unicode_text.h"
 
@@ -27,22 +27,6 @@ bool leaves_its_base(const fs::path& relative) {
         }
     }
     return false;
-}
-
-fs::path comparable(const fs::path& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (p.has_relative_path() && !p.has_filename()) {
-        p = p.parent_path();  // "dir/" and "dir" are the same folder
-    }
-    return p;
-}
-
-// Equal to `outer`, or inside it.
-bool is_within(const fs::path& inner, const fs::path& outer) {
-    fs::path a = comparable(inner);
-    fs::path b = comparable(outer);
-    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
 }
 
 }  // namespace
@@ -96,7 +80,7 @@ void MoxalConverter::_check_theme_folder(const fs::path& input_path,
     for (const Guarded& guarded :
          {Guarded{input_path, "the input folder"}, Guarded{manifest_path, "the manifest"},
           Guarded{templates_root_, "the engine templates"}}) {
-        if (!guarded.path.empty() && is_within(guarded.path, output_theme_path)) {
+        if (!guarded.path.empty() && fs_utils::is_within(guarded.path, output_theme_path)) {
             throw Error("The theme folder " + output_theme_path.string() + " would replace " +
                         guarded.what + "; choose another output folder or project name.");
         }
