@@ -168,8 +168,12 @@ std::optional<std::string> PageRewriter::_asset_path_of(std::string_view url) co
         std::string inner = resolved.substr(folder.size() + 1);
         size_t slash = folder.rfind('/');
         std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-        std::string path = adapter_.static_asset_path(name, inner).value_or(name + "/" + inner);
-        return path + parts.suffix;
+        std::optional<std::string> path = adapter_.static_asset_path(name, inner);
+        if (!path) {
+            path = name;
+            path->append("/").append(inner);
+        }
+        return *path + parts.suffix;
     }
     return std::nullopt;
 }
