@@ -115,7 +115,7 @@ TEST(FsUtils, ContainedPathRefusesNamesThatLeaveTheRoot) {
 // itself, a name that merely begins like the folder is not.
 TEST(FsUtils, IsWithinComparesWholeComponentsAfterResolvingLinks) {
     TempDir dir;
-    const fs::path root = dir.path();
+    const fs::path& root = dir.path();
     fs::create_directories(root / "theme" / "layouts");
     fs::create_directories(root / "themes");
     fs::create_directory_symlink(root / "theme", root / "link");
