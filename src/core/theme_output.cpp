@@ -23,6 +23,7 @@
 
 #include "core/util/error.h"
 #include "core/util/fs_utils.h"
+#include "core/util/path_within.h"
 
 namespace moxal {
 
@@ -33,22 +34,6 @@ namespace {
 constexpr std::string_view kMarkerText =
     "This theme folder was written by Moxal. The next conversion of the project\n"
     "replaces the whole folder; keep your own files elsewhere.\n";
-
-fs::path comparable(const fs::path& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (p.has_relative_path() && !p.has_filename()) {
-        p = p.parent_path();  // "dir/" and "dir" are the same folder
-    }
-    return p;
-}
-
-// Equal to `outer`, or inside it.
-bool is_within(const fs::path& inner, const fs::path& outer) {
-    fs::path a = comparable(inner);
-    fs::path b = comparable(outer);
-    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
-}
 
 constexpr std::string_view kBuildMarkerText =
     "Moxal builds a theme in this folder. A conversion that finds it while no\n"
@@ -226,7 +211,7 @@ void check_theme_folder_replaceable(const fs::path& theme_dir, const fs::path& i
     for (const Guarded& guarded :
          {Guarded{input_dir, "the input folder"}, Guarded{manifest, "the manifest"},
           Guarded{templates_root, "the engine templates"}}) {
-        if (!guarded.path.empty() && is_within(guarded.path, theme_dir)) {
+        if (!guarded.path.empty() && fs_utils::is_within(guarded.path, theme_dir)) {
             throw Error("The theme folder " + theme_dir.string() + " would replace " +
                         guarded.what + "; choose another output folder or project name.");
         }

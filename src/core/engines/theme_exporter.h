@@ -73,10 +73,6 @@ class ThemeExporter {
         const PartialRegister& /*partials*/) {
         return std::nullopt;
     }
-    // False when the pages are not framed by the scaffold layout but by the
-    // engine's own partials: a home page without a main element then keeps
-    // the body's scripts, nav and footer in its content. Absent: true.
-    virtual std::optional<bool> base_layout_frames_pages() const { return std::nullopt; }
     // Partials included once more after the fallbacks; absent: none.
     virtual std::optional<std::vector<std::string>> late_includes(
         const Manifest& /*manifest*/, const PartialRegister& /*partials*/) {

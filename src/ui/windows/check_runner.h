@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "core/session/project_session.h"
 #include "core/util/fs_utils.h"
 #include "core/verify/verifier.h"
+#include "ui/windows/worker_thread.h"
 
 namespace moxal::ui {
 
@@ -41,20 +41,17 @@ class CheckRunner : public QObject {
     // Starts a check; false while another one runs.
     bool start(const session::ConversionPlan& plan, CheckOutcome::Purpose purpose);
     // Asks the running check to stop; the engine is stopped too.
-    void cancel();
-    bool running() const { return thread_ != nullptr; }
-    void wait();
+    void cancel() { worker_.cancel(); }
+    bool running() const { return worker_.running(); }
+    void wait() { worker_.wait(); }
 
   signals:
     void stepReached(int index, int total, const QString& label);
     void finished(const moxal::ui::CheckOutcome& outcome);
 
   private:
-    void on_thread_done(CheckOutcome outcome);
-
     VerifyFunction verify_;
-    QThread* thread_ = nullptr;
-    std::shared_ptr<ConversionControl> control_;
+    WorkerThread worker_;
 };
 
 }  // namespace moxal::ui

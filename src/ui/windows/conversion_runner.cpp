@@ -1,7 +1,5 @@
 #include "ui/windows/conversion_runner.h"
 
-#include <QMetaObject>
-
 #include "core/conversion.h"
 #include "core/log/logger.h"
 #include "core/session/conversion_snapshot.h"
@@ -65,69 +63,41 @@ ConversionRunner::~ConversionRunner() {
 }
 
 bool ConversionRunner::start(const session::ConversionPlan& plan) {
-    if (thread_) {
-        return false;
-    }
-    control_ = std::make_shared<ConversionControl>();
-    // Signals are sent from the worker thread: the connections to the
-    // window's slots are queued by Qt, since this object lives on the GUI
-    // thread.
-    control_->on_step = [this](const ConversionStep& step) {
-        emit stepReached(step.index, step.total, QString::fromStdString(step.label));
-    };
-    auto control = control_;
     ConvertFunction convert = convert_;
-    thread_ = QThread::create([this, plan, control, convert] {
-        ForwardingLogger logger([this](std::string_view level, std::string_view message) {
-            emit logLine(QString::fromUtf8(level.data(), qsizetype(level.size())),
-                         QString::fromUtf8(message.data(), qsizetype(message.size())));
-        });
-        ConversionOutcome outcome;
-        bool converted = false;
-        try {
-            converted = convert(plan, logger, *control);
-        } catch (const ConversionCancelled& cancelled) {
-            logger.logInfo(cancelled.what());
-        } catch (const std::exception& error) {
-            logger.logError(std::string("Conversion failed: ") + error.what());
-        }
-        outcome.reason = QString::fromStdString(logger.last_message());
-        // A cancel that came after the last step changes nothing.
-        outcome.kind = converted              ? ConversionOutcome::Kind::Succeeded
-                       : control->cancelled() ? ConversionOutcome::Kind::Cancelled
-                                              : ConversionOutcome::Kind::Failed;
-        outcome.theme_folder = QString::fromStdU16String(
-            (std::filesystem::path(plan.project.outputPath) / theme_folder_slug(plan.project.name))
-                .u16string());
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { on_thread_done(outcome); }, Qt::QueuedConnection);
-    });
-    thread_->start();
-    return true;
-}
-
-void ConversionRunner::on_thread_done(ConversionOutcome outcome) {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-        thread_ = nullptr;
-    }
-    control_.reset();
-    emit finished(outcome);
-}
-
-void ConversionRunner::cancel() {
-    if (control_) {
-        control_->cancel();
-    }
-}
-
-void ConversionRunner::wait() {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-        thread_ = nullptr;
-    }
+    return worker_.start<ConversionOutcome>(
+        this,
+        // Signals are sent from the worker thread: the connections to the
+        // window's slots are queued by Qt, since this object lives on the GUI
+        // thread.
+        [this](const ConversionStep& step) {
+            emit stepReached(step.index, step.total, QString::fromStdString(step.label));
+        },
+        [this, plan, convert](ConversionControl& control) {
+            ForwardingLogger logger([this](std::string_view level, std::string_view message) {
+                emit logLine(QString::fromUtf8(level.data(), qsizetype(level.size())),
+                             QString::fromUtf8(message.data(), qsizetype(message.size())));
+            });
+            ConversionOutcome outcome;
+            bool converted = false;
+            try {
+                converted = convert(plan, logger, control);
+            } catch (const ConversionCancelled& cancelled) {
+                logger.logInfo(cancelled.what());
+            } catch (const std::exception& error) {
+                logger.logError(std::string("Conversion failed: ") + error.what());
+            }
+            outcome.reason = QString::fromStdString(logger.last_message());
+            // A cancel that came after the last step changes nothing.
+            outcome.kind = converted             ? ConversionOutcome::Kind::Succeeded
+                           : control.cancelled() ? ConversionOutcome::Kind::Cancelled
+                                                 : ConversionOutcome::Kind::Failed;
+            outcome.theme_folder =
+                QString::fromStdU16String((std::filesystem::path(plan.project.outputPath) /
+                                           theme_folder_slug(plan.project.name))
+                                              .u16string());
+            return outcome;
+        },
+        [this](const ConversionOutcome& outcome) { emit finished(outcome); });
 }
 
 }  // namespace moxal::ui

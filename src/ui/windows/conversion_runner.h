@@ -6,12 +6,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <functional>
 #include <memory>
 
 #include "core/conversion_control.h"
 #include "core/session/project_session.h"
+#include "ui/windows/worker_thread.h"
 
 namespace moxal {
 class Logger;
@@ -45,10 +45,10 @@ class ConversionRunner : public QObject {
     // Starts converting; false while another conversion runs.
     bool start(const session::ConversionPlan& plan);
     // Asks the running conversion to stop at its next step.
-    void cancel();
-    bool running() const { return thread_ != nullptr; }
+    void cancel() { worker_.cancel(); }
+    bool running() const { return worker_.running(); }
     // Blocks until the worker thread has ended (shutdown).
-    void wait();
+    void wait() { worker_.wait(); }
 
   signals:
     void stepReached(int index, int total, const QString& label);
@@ -57,11 +57,8 @@ class ConversionRunner : public QObject {
     void finished(const ConversionOutcome& outcome);
 
   private:
-    void on_thread_done(ConversionOutcome outcome);
-
     ConvertFunction convert_;
-    QThread* thread_ = nullptr;
-    std::shared_ptr<ConversionControl> control_;
+    WorkerThread worker_;
 };
 
 }  // namespace moxal::ui

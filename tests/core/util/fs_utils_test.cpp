@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/util/error.h"
+#include "core/util/path_within.h"
 
 namespace moxal::fs_utils {
 namespace {
@@ -107,6 +108,36 @@ TEST(FsUtils, ContainedPathRefusesNamesThatLeaveTheRoot) {
     EXPECT_EQ(contained_path(root, "a\\b.html"), fs::path("/theme/a/b.html"));
     for (const char* bad : {"", ".", "..", "../x", "a/../../x", "/etc/passwd", "\\x", "..\\x"}) {
         EXPECT_THROW(contained_path(root, bad), FileError) << bad;
+    }
+}
+
+// Paths compare as absolute paths with links resolved: a folder is within
+// itself, a name that merely begins like the folder is not.
+TEST(FsUtils, IsWithinComparesWholeComponentsAfterResolvingLinks) {
+    TempDir dir;
+    const fs::path& root = dir.path();
+    fs::create_directories(root / "theme" / "layouts");
+    fs::create_directories(root / "themes");
+    fs::create_directory_symlink(root / "theme", root / "link");
+    struct Case {
+        fs::path inner;
+        fs::path outer;
+        bool within;
+    };
+    const Case cases[] = {
+        {root / "theme" / "layouts", root / "theme", true},
+        {root / "theme", root / "theme", true},
+        {root / "theme" / "", root / "theme", true},
+        {root / "theme", root / "theme" / "", true},
+        {root / "theme" / "not-yet" / "x.html", root / "theme", true},
+        {root / "theme" / ".." / "themes", root / "theme", false},
+        {root / "themes", root / "theme", false},
+        {root / "theme", root / "theme" / "layouts", false},
+        {root / "link" / "layouts", root / "theme", true},
+        {root / "theme" / "layouts", root / "link", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_within(c.inner, c.outer), c.within) << c.inner << " in " << c.outer;
     }
 }
 

@@ -6,38 +6,38 @@
 
 namespace moxal {
 
-std::string MoxalConverter::_layout_placeholder() {
+std::string PageRewriter::_layout_placeholder() {
     if (std::optional<std::string> text = adapter_.layout_placeholder()) {
         return *text;
     }
     return "{{ content }}";
 }
 
-std::string MoxalConverter::_content_placeholder() {
+std::string PageRewriter::_content_placeholder() {
     return adapter_.content_placeholder().value_or("{{ .Content }}");
 }
 
-std::string MoxalConverter::_format_bind_expr(const std::string& expr, bool in_attr) {
+std::string PageRewriter::_format_bind_expr(const std::string& expr, bool in_attr) {
     if (std::optional<std::string> text = adapter_.format_bind_expr(expr, in_attr)) {
         return *text;
     }
     return "{{ " + expr + " }}";
 }
 
-std::string MoxalConverter::_date_bind_expr(const std::string& key,
-                                            const std::optional<std::string>& loop_var,
-                                            const DateFormat& format) {
+std::string PageRewriter::_date_bind_expr(const std::string& key,
+                                          const std::optional<std::string>& loop_var,
+                                          const DateFormat& format) {
     if (std::optional<std::string> expr = adapter_.expr_for_date_bind(key, loop_var, format)) {
         return *expr;
     }
     return adapter_.expr_for_bind(key, loop_var);
 }
 
-std::string MoxalConverter::_format_moxal_link_target(const std::string& target) {
+std::string PageRewriter::_format_moxal_link_target(const std::string& target) {
     return adapter_.moxal_link_url_expr(target).value_or(target);
 }
 
-bool MoxalConverter::_asset_rewriting_enabled() const {
+bool PageRewriter::_asset_rewriting_enabled() const {
     return adapter_.rewrite_asset_urls().value_or(true);
 }
 
@@ -53,12 +53,12 @@ std::string MoxalConverter::_landing_template_header(const std::string& slug) {
     return adapter_.landing_template_header(slug).value_or("");
 }
 
-std::optional<TextPair> MoxalConverter::_condition_open_close(const std::string& condition) {
+std::optional<TextPair> PageRewriter::_condition_open_close(const std::string& condition) {
     return adapter_.condition_open_close(condition);  // absent: the marker just goes
 }
 
-std::optional<std::string> MoxalConverter::_raw_bind_replacement(const std::string& key,
-                                                                 html::Node& element) {
+std::optional<std::string> PageRewriter::_raw_bind_replacement(const std::string& key,
+                                                               html::Node& element) {
     std::optional<std::string> raw = adapter_.replace_bind_node_for_bind(key, element);
     if (!raw || raw->empty()) {
         return std::nullopt;  // bound the normal way
@@ -66,8 +66,8 @@ std::optional<std::string> MoxalConverter::_raw_bind_replacement(const std::stri
     return raw;
 }
 
-std::string MoxalConverter::_bind_expr(const std::string& key,
-                                       const std::optional<std::string>& loop_var) {
+std::string PageRewriter::_bind_expr(const std::string& key,
+                                     const std::optional<std::string>& loop_var) {
     if (!loop_var && list_page_) {
         if (std::optional<std::string> expr =
                 adapter_.list_page_expr_for_bind(key, *list_page_->folder)) {
@@ -77,11 +77,11 @@ std::string MoxalConverter::_bind_expr(const std::string& key,
     return adapter_.expr_for_bind(key, loop_var);
 }
 
-bool MoxalConverter::_bind_holds_html(const std::string& key) {
+bool PageRewriter::_bind_holds_html(const std::string& key) {
     return adapter_.bind_holds_html(key).value_or(false);
 }
 
-std::optional<std::string> MoxalConverter::_normalize_href(const std::string& href) {
+std::optional<std::string> PageRewriter::_normalize_href(const std::string& href) {
     if (_is_literal_token(href)) {
         return std::nullopt;  // template text that must stay as written
     }
@@ -126,9 +126,8 @@ std::string MoxalConverter::_section_list_text(std::string text, const SectionEn
     return text;
 }
 
-void MoxalConverter::_record_paginated_list(const std::string& collection, int page_size) {
+void PageRewriter::_record_paginated_list(const std::string& collection, int page_size) {
     if (list_page_) {
-        // absent: nothing to record
         exporter_.record_paginated_list(list_page_->folder->section, collection, page_size);
     }
 }
@@ -156,10 +155,6 @@ std::vector<std::string> MoxalConverter::_scaffold_includes() const {
         return *names;
     }
     return standard;
-}
-
-bool MoxalConverter::_base_layout_frames_pages() const {
-    return exporter_.base_layout_frames_pages().value_or(true);
 }
 
 std::vector<std::string> MoxalConverter::_late_includes() const {

@@ -2,6 +2,7 @@
 // conversion reports to its control.
 #include "core/conversion_control.h"
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/output_names.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
 
@@ -48,11 +49,11 @@ void MoxalConverter::_check_sources(const fs::path& src_root) const {
     for (const Json& entry : manifest_.folders) {
         if (is_section_entry(entry) ||
             (adapter_.converts_post_folders() && is_posts_folder_entry(entry))) {
-            _check_output_name(section_name(json_string(entry, "path")));
+            check_output_name(section_name(json_string(entry, "path")));
         }
     }
     for (const Json& entry : manifest_.postTypes) {
-        _check_output_name(section_name(json_string(entry, "path")));
+        check_output_name(section_name(json_string(entry, "path")));
     }
 }
 

@@ -2,7 +2,7 @@
 // the engine's content placeholder, keep markers and block marker removal.
 #include <algorithm>
 
-#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
 
 namespace moxal {
@@ -42,7 +42,7 @@ void replace_body_content(Node& body, const std::string& placeholder) {
 
 }  // namespace
 
-std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
+ScaffoldLayout PageRewriter::build_scaffold_layout(const std::string& html) {
     auto doc = parse(html);
     Node& root = *doc->root();
     Node* main = root.find_first_attr_equals(block_attr, "main");
@@ -56,7 +56,7 @@ std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
     if (whole_body) {
         main = root.find_first_tag("body");
     }
-    partials_in_page_content_.clear();
+    ScaffoldLayout result;
     for (Node* element : root.find_all_with_attr(partial_attr)) {
         std::string name = trimmed_attr(*element, partial_attr);
         if (name.empty()) {
@@ -72,10 +72,9 @@ std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
             }
             in_content = top != element && !is_body_frame_element(*top);
         }
-        if (in_content &&
-            std::find(partials_in_page_content_.begin(), partials_in_page_content_.end(), name) ==
-                partials_in_page_content_.end()) {
-            partials_in_page_content_.push_back(name);
+        std::vector<std::string>& in_page = result.partials_in_content;
+        if (in_content && std::find(in_page.begin(), in_page.end(), name) == in_page.end()) {
+            in_page.push_back(name);
         }
         element->replace_with_text(adapter_.include_partial(name));
     }
@@ -86,31 +85,32 @@ std::string MoxalConverter::_build_scaffold_layout(const std::string& html) {
         main->clear_children();
         main->append_text(placeholder);
     }
-    std::string layout = _rewrite_asset_urls(_rewrite_moxal_links(doc->html()));
-    return _strip_all_block_markers(layout);
+    std::string layout = rewrite_asset_urls(rewrite_moxal_links(doc->html()));
+    result.text = strip_all_block_markers(layout);
+    return result;
 }
 
-bool MoxalConverter::_node_has_keep_marker(const Node& node) const {
+bool has_keep_marker(const Node& node) {
     auto keeps = [](const Node& element) {
         const std::string* value = element.attr(block_attr);
         if (value == nullptr) {
             return false;
         }
         std::string marker = text::to_lower(text::trim(*value));
-        return marker == _keep_block_values[0] || marker == _keep_block_values[1];
+        return marker == kKeepBlockValues[0] || marker == kKeepBlockValues[1];
     };
     return keeps(node) || node.find_first(keeps) != nullptr;
 }
 
-bool MoxalConverter::_node_has_bind(const Node& node) const {
+bool has_bind(const Node& node) {
     return node.has_attr(bind_attr) || node.find_first_with_attr(bind_attr) != nullptr;
 }
 
-bool MoxalConverter::_node_should_keep(const Node& node) const {
-    return _node_has_keep_marker(node) || _node_has_bind(node);
+bool should_keep(const Node& node) {
+    return has_keep_marker(node) || has_bind(node);
 }
 
-std::string MoxalConverter::_collapse_content_body_to_dot_content(const std::string& html) {
+std::string PageRewriter::collapse_content_body_to_dot_content(const std::string& html) {
     auto doc = parse(html);
     Node& root = *doc->root();
     const std::string placeholder = "\n" + _content_placeholder() + "\n";
@@ -127,7 +127,7 @@ std::string MoxalConverter::_collapse_content_body_to_dot_content(const std::str
     }
     if (Node* slot = body->find_first_attr_equals(block_attr, "content-slot")) {
         for (Node* sibling : slot->following_element_siblings()) {
-            if (_node_has_keep_marker(*sibling)) {
+            if (has_keep_marker(*sibling)) {
                 break;
             }
             sibling->remove();
@@ -142,7 +142,7 @@ std::string MoxalConverter::_collapse_content_body_to_dot_content(const std::str
     std::vector<Node*> refill;
     bool placed = false;
     for (Node* child : body->element_children()) {
-        if (_node_should_keep(*child)) {
+        if (should_keep(*child)) {
             refill.push_back(child);
         } else if (!placed) {
             refill.push_back(doc->create_text(placeholder));
@@ -159,7 +159,7 @@ std::string MoxalConverter::_collapse_content_body_to_dot_content(const std::str
     return doc->html();
 }
 
-std::string MoxalConverter::_strip_all_block_markers(const std::string& html) const {
+std::string PageRewriter::strip_all_block_markers(const std::string& html) {
     auto doc = parse(html);
     for (Node* element : doc->root()->find_all_with_attr(block_attr)) {
         element->remove_attr(block_attr);

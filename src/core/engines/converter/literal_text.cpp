@@ -5,7 +5,7 @@
 // in post-processing, after every step that reads or rewrites template code,
 // so the code the conversion inserts stays live and the template's text never
 // becomes code (nor is taken for it by a later text replacement).
-#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
 #include "core/util/numbered_tokens.h"
 
@@ -51,7 +51,7 @@ bool is_raw_text_element(const Node* element) {
 
 }  // namespace
 
-std::optional<std::string> MoxalConverter::_literal_replacement(const LiteralPiece& piece) {
+std::optional<std::string> PageRewriter::_literal_replacement(const LiteralPiece& piece) {
     std::optional<std::string> escaped = adapter_.escape_literal(piece);
     if (escaped && *escaped != piece.html) {
         return escaped;
@@ -62,12 +62,12 @@ std::optional<std::string> MoxalConverter::_literal_replacement(const LiteralPie
     return std::nullopt;
 }
 
-std::string MoxalConverter::_literal_token(std::string escaped) {
-    _literal_texts.push_back(std::move(escaped));
-    return numbered_token(kLiteralPrefix, _literal_texts.size());
+std::string PageRewriter::_literal_token(std::string escaped) {
+    literal_texts_.push_back(std::move(escaped));
+    return numbered_token(kLiteralPrefix, literal_texts_.size());
 }
 
-void MoxalConverter::_escape_template_literals(Node& root) {
+void PageRewriter::_escape_template_literals(Node& root) {
     Node* node = root.first_child();
     while (node != nullptr) {
         Node* parent = node->parent();
@@ -109,11 +109,11 @@ void MoxalConverter::_escape_template_literals(Node& root) {
     }
 }
 
-std::string MoxalConverter::_expand_literal_tokens(std::string_view text) const {
-    return expand_numbered_tokens(text, kLiteralPrefix, _literal_texts);
+std::string PageRewriter::_expand_literal_tokens(std::string_view text) const {
+    return expand_numbered_tokens(text, kLiteralPrefix, literal_texts_);
 }
 
-bool MoxalConverter::_is_literal_token(std::string_view value) {
+bool PageRewriter::_is_literal_token(std::string_view value) {
     return text::contains(value, kLiteralPrefix);
 }
 

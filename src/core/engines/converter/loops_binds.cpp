@@ -1,6 +1,6 @@
 // Conditionals, loops and binds: sample markup turned into template logic.
 #include "core/engines/bind_keys.h"
-#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
 #include "core/html/walk.h"
 
@@ -11,7 +11,7 @@ namespace moxal {
 using namespace converter_detail;
 using html::Node;
 
-std::string MoxalConverter::_apply_conditionals(const std::string& html) {
+std::string PageRewriter::apply_conditionals(const std::string& html) {
     auto doc = parse(html);
     for (Node* element : doc->root()->find_all_with_attr(if_attr)) {
         std::string condition = trimmed_attr(*element, if_attr);
@@ -34,7 +34,7 @@ std::string MoxalConverter::_apply_conditionals(const std::string& html) {
     return doc->html();
 }
 
-std::string MoxalConverter::_apply_loops(const std::string& html) {
+std::string PageRewriter::apply_loops(const std::string& html) {
     auto doc = parse(html);
     html::walk_elements(*doc->root(), [&](Node& loop) {
         std::string collection = trimmed_attr(loop, loop_attr);
@@ -83,7 +83,7 @@ std::string MoxalConverter::_apply_loops(const std::string& html) {
     return doc->html();
 }
 
-LoopScope MoxalConverter::_loop_scope(const std::string& collection) {
+LoopScope PageRewriter::_loop_scope(const std::string& collection) {
     if (!list_page_ || list_page_->loop_taken || collection != list_page_->collection) {
         return LoopScope::teaser;
     }
@@ -91,8 +91,8 @@ LoopScope MoxalConverter::_loop_scope(const std::string& collection) {
     return list_page_->paginated ? LoopScope::paginated : LoopScope::full_list;
 }
 
-std::string MoxalConverter::_list_loop_collection(const std::string& html,
-                                                  const std::string& preferred) const {
+std::string PageRewriter::_list_loop_collection(const std::string& html,
+                                                const std::string& preferred) {
     auto doc = parse(html);
     std::vector<std::string> names;
     html::walk_elements(*doc->root(), [&](Node& element) {
@@ -109,19 +109,14 @@ std::string MoxalConverter::_list_loop_collection(const std::string& html,
     return names.front();
 }
 
-std::string MoxalConverter::_apply_binds_in_html(const std::string& html) {
+std::string PageRewriter::apply_binds_in_html(const std::string& html) {
     auto doc = parse(html);
     _apply_binds_in_node(*doc->root(), std::nullopt);
     return doc->html();
 }
 
-std::optional<std::string> MoxalConverter::_bind_source_attr_for_node(const Node& node,
-                                                                      std::string_view key) const {
-    return bind_target_attribute(node, key);
-}
-
-void MoxalConverter::_bind_date(Node& element, const std::string& key,
-                                const std::optional<std::string>& loop_var) {
+void PageRewriter::_bind_date(Node& element, const std::string& key,
+                              const std::optional<std::string>& loop_var) {
     std::string sample = text::trim(element.text());
     if (element.has_attr("datetime")) {
         element.set_attr(
@@ -135,7 +130,7 @@ void MoxalConverter::_bind_date(Node& element, const std::string& key,
     element.append_text(_format_bind_expr(expr, false));
 }
 
-void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::string>& loop_var) {
+void PageRewriter::_apply_binds_in_node(Node& node, const std::optional<std::string>& loop_var) {
     // Elements inside an element bound as text (or replaced by raw text) are
     // gone from the tree: the walk does not visit them.
     auto bind = [&](Node& element) {
@@ -144,11 +139,11 @@ void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::s
             return html::Walk::Into;
         }
         if (std::optional<std::string> raw = _raw_bind_replacement(key, element)) {
-            element.replace_with_text(_raw_html_replacement_token(std::move(*raw)));
+            element.replace_with_text(raw_html_replacement_token(std::move(*raw)));
             return html::Walk::Over;
         }
         element.remove_attr(bind_attr);
-        std::optional<std::string> target = _bind_source_attr_for_node(element, key);
+        std::optional<std::string> target = bind_target_attribute(element, key);
         if (is_date_bind_key(key)) {
             if (target) {  // machine-readable, like a datetime attribute
                 element.set_attr(
@@ -181,8 +176,8 @@ void MoxalConverter::_apply_binds_in_node(Node& node, const std::optional<std::s
     html::walk_elements(node, bind);
 }
 
-std::string MoxalConverter::_retarget_loop_name(const std::string& html, std::string_view old_name,
-                                                std::string_view new_name) const {
+std::string retarget_loop_name(const std::string& html, std::string_view old_name,
+                               std::string_view new_name) {
     std::string from = text::trim(old_name);
     std::string to = text::trim(new_name);
     if (from.empty() || to.empty()) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/marker_removal.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
 
@@ -154,7 +154,7 @@ std::string remove_marker_attributes(std::string_view text) {
     return out;
 }
 
-void MoxalConverter::_remove_markers_from_theme(const fs::path& theme_root) const {
+void remove_markers_from_theme(const fs::path& theme_root) {
     std::error_code ec;
     if (!fs::is_directory(theme_root, ec)) {
         return;

@@ -1,6 +1,8 @@
 // convert_project: the fixed order in which a template becomes a theme.
 #include "core/engines/converter/moxal_converter.h"
 
+#include "core/engines/converter/marker_removal.h"
+
 #include "core/log/logger.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
@@ -15,7 +17,8 @@ MoxalConverter::MoxalConverter(fs::path templates_root, EngineAdapter& adapter,
       adapter_(adapter),
       exporter_(exporter),
       logger_(logger),
-      control_(control) {}
+      control_(control),
+      rewriter_(adapter, exporter) {}
 
 void MoxalConverter::_log(std::string_view message) const {
     if (logger_ != nullptr) {
@@ -45,7 +48,7 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
     _convert_templates(src_root);
     _step("Finishing theme");
     _finish_theme(src_root, theme_name);
-    _remove_markers_from_theme(output_theme_path);
+    remove_markers_from_theme(output_theme_path);
     _log("Conversion complete.");
 }
 
@@ -134,7 +137,7 @@ void MoxalConverter::_copy_static_folders(const fs::path& src_root) {
         exporter_.copy_static_folder(folder);
         folders.push_back(folder.lexically_relative(src_root).generic_string());
     }
-    _use_static_folders(src_root, folders);
+    rewriter_.use_static_folders(src_root, folders);
 }
 
 }  // namespace moxal

@@ -1,6 +1,7 @@
 // The single pages of a template: home page (with the scaffold layout), the
 // default page layout, landing pages and search pages.
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/output_names.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -10,18 +11,18 @@ namespace fs = std::filesystem;
 void MoxalConverter::_convert_home_page(const PageSpec& page, const fs::path& src_root) {
     std::string html = _read_source_html(_path_inside(src_root, page.path));
     exporter_.record_source_html(html);
-    Extraction page_parts = _extract_partials_and_main(
-        html, &partials_,
-        {.collect_body_remainder = true,
-         .leave_body_frame = page.scaffold && _base_layout_frames_pages()});
+    Extraction page_parts = rewriter_.extract_partials_and_main(
+        html, &partials_, {.collect_body_remainder = true, .leave_body_frame = page.scaffold});
     _partial_intake(page_parts.partials, partials_, true);
-    std::string main = _finish(_body_pipeline(page_parts.main, false));
+    std::string main = rewriter_.finish(rewriter_.body_pipeline(page_parts.main, false));
     _write_template(adapter_.out_home_template(), main);
 
     if (!page.scaffold) {
         return;
     }
-    _write_layout("base", _postprocess(_build_scaffold_layout(html)));
+    ScaffoldLayout layout = rewriter_.build_scaffold_layout(html);
+    partials_in_page_content_ = std::move(layout.partials_in_content);
+    _write_layout("base", rewriter_.postprocess(layout.text));
     _record_frame_scripts(html);
     std::vector<std::string> names = _scaffold_includes();
     if (!names.empty()) {
@@ -37,21 +38,21 @@ void MoxalConverter::_convert_default_page_layout(const fs::path& src_root) {
     std::string html = _read_source_html(*path);
     exporter_.record_source_html(html);
     Extraction page_parts =
-        _extract_partials_and_main(html, &partials_, {.preserve_content_wrapper = true});
+        rewriter_.extract_partials_and_main(html, &partials_, {.preserve_content_wrapper = true});
     _partial_intake(page_parts.partials, partials_, true);
-    std::string main = _collapse_content_body_to_dot_content(page_parts.main);
-    _write_layout("single", _finish(_body_pipeline(main, true)));
+    std::string main = rewriter_.collapse_content_body_to_dot_content(page_parts.main);
+    _write_layout("single", rewriter_.finish(rewriter_.body_pipeline(main, true)));
 }
 
 void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path& src_root) {
     fs::path file = _path_inside(src_root, page.path);
     const std::string source = _read_source_html(file);
     exporter_.record_source_html(source);
-    std::string html = _rewrite_moxal_links(source);
+    std::string html = rewriter_.rewrite_moxal_links(source);
     std::string slug = page.slug && !page.slug->empty() ? *page.slug : file.stem().string();
-    _check_output_name(slug);
+    check_output_name(slug);
     std::string out_path = adapter_.out_landing_template(slug);
-    html = _rewrite_verbatim_page_asset_urls(html, out_path);
+    html = rewriter_.rewrite_verbatim_page_asset_urls(html, out_path);
     // A framed or templated page keeps only its main content: the scripts
     // that the template's frame does not load follow it.
     auto with_own_scripts = [own = _page_own_scripts(source, html)](const std::string& main) {
@@ -61,28 +62,29 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     switch (_landing_form(page)) {
         case LandingForm::copied: {
             std::string header = _landing_template_header(slug);  // before the body's fix-up
-            _write_template(out_path, header + _postprocess(html), true);
+            _write_template(out_path, header + rewriter_.postprocess(html), true);
             break;
         }
         case LandingForm::framed: {
             std::string header = _landing_template_header(slug);
-            Extraction page_parts = _extract_partials_and_main(
+            Extraction page_parts = rewriter_.extract_partials_and_main(
                 html, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
             _partial_intake(page_parts.partials, partials_, true);
-            std::string main =
-                _rewrite_asset_urls(_rewrite_moxal_links(with_own_scripts(page_parts.main)));
-            _write_template(out_path, header + _finish(main), true);
+            std::string main = rewriter_.rewrite_asset_urls(
+                rewriter_.rewrite_moxal_links(with_own_scripts(page_parts.main)));
+            _write_template(out_path, header + rewriter_.finish(main), true);
             break;
         }
         case LandingForm::templated: {
             html = _extract_partial_overrides(html, out_path, slug);
-            Extraction page_parts = _extract_partials_and_main(html, &partials_,
-                                                               {.collect_body_remainder = true,
-                                                                .preserve_content_wrapper = true,
-                                                                .preserve_main_wrapper = true});
+            Extraction page_parts =
+                rewriter_.extract_partials_and_main(html, &partials_,
+                                                    {.collect_body_remainder = true,
+                                                     .preserve_content_wrapper = true,
+                                                     .preserve_main_wrapper = true});
             _partial_intake(page_parts.partials, partials_, true);
-            _write_template(out_path,
-                            _finish(_body_pipeline(with_own_scripts(page_parts.main), true)));
+            _write_template(out_path, rewriter_.finish(rewriter_.body_pipeline(
+                                          with_own_scripts(page_parts.main), true)));
             break;
         }
     }
@@ -91,26 +93,28 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
 void MoxalConverter::_convert_search_page(const PageSpec& page, const fs::path& src_root) {
     std::string html = _read_source_html(_path_inside(src_root, page.path));
     exporter_.record_source_html(html);
-    html = _rewrite_asset_urls(_rewrite_moxal_links(html));
+    html = rewriter_.rewrite_asset_urls(rewriter_.rewrite_moxal_links(html));
     std::optional<std::string> out_path = adapter_.out_search_template();
     if (!out_path) {
         return;
     }
     const bool markup_only = _search_form() == SearchForm::markup_only;
-    Extraction page_parts = _extract_partials_and_main(html, &partials_,
-                                                       {.collect_body_remainder = true,
-                                                        .preserve_content_wrapper = markup_only,
-                                                        .preserve_main_wrapper = true});
+    Extraction page_parts =
+        rewriter_.extract_partials_and_main(html, &partials_,
+                                            {.collect_body_remainder = true,
+                                             .preserve_content_wrapper = markup_only,
+                                             .preserve_main_wrapper = true});
     _partial_intake(page_parts.partials, partials_, true);
     std::string main = page_parts.main;
     if (!markup_only) {
-        main = _apply_binds_in_html(_apply_loops(_apply_conditionals(main)));
+        main = rewriter_.apply_binds_in_html(
+            rewriter_.apply_loops(rewriter_.apply_conditionals(main)));
     }
-    main = _rewrite_asset_urls(_rewrite_moxal_links(main));
+    main = rewriter_.rewrite_asset_urls(rewriter_.rewrite_moxal_links(main));
     if (markup_only) {
-        main = _strip_all_block_markers(main);
+        main = rewriter_.strip_all_block_markers(main);
     }
-    _write_template(*out_path, _finish(main));
+    _write_template(*out_path, rewriter_.finish(main));
 }
 
 }  // namespace moxal

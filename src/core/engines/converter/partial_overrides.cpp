@@ -47,17 +47,14 @@ std::string MoxalConverter::_extract_partial_overrides(const std::string& html,
         std::string name = type + "-" + safe_slug(slug);
         Node* copy = element->clone();
         copy->remove_attr(override_attr);
-        std::string content = _convert_partial_override_content(text::trim(copy->outer_html()));
+        std::string content =
+            rewriter_.postprocess(rewriter_.body_pipeline(text::trim(copy->outer_html()), true));
         _write_partial(name, content);
         exporter_.set_template_partial_override(template_path, type, name);
         element->remove();
         handled = true;
     }
     return handled ? doc->html() : html;
-}
-
-std::string MoxalConverter::_convert_partial_override_content(const std::string& html) {
-    return _postprocess(_body_pipeline(html, true));
 }
 
 }  // namespace moxal

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/output_names.h"
 #include "core/engines/converter/tree_helpers.h"
 
 namespace moxal {
@@ -110,9 +111,9 @@ std::string body_remainder(const Node& root, bool leave_frame) {
 
 }  // namespace
 
-Extraction MoxalConverter::_extract_partials_and_main(const std::string& html,
-                                                      const PartialRegister* reuse_existing,
-                                                      ExtractOptions options) {
+Extraction PageRewriter::extract_partials_and_main(const std::string& html,
+                                                   const PartialRegister* reuse_existing,
+                                                   ExtractOptions options) {
     auto doc = parse(html);
     Node& root = *doc->root();
     _remove_ignored_nodes(root);
@@ -123,7 +124,7 @@ Extraction MoxalConverter::_extract_partials_and_main(const std::string& html,
         if (name.empty()) {
             continue;
         }
-        _check_partial_name(name);
+        check_partial_name(name);
         if ((reuse_existing == nullptr || !reuse_existing->contains(name)) &&
             !result.partials.contains(name)) {
             Node* copy = element->clone();
@@ -162,17 +163,18 @@ void MoxalConverter::_partial_intake(const PartialRegister& found, PartialRegist
         if (partials.contains(name)) {
             continue;
         }
-        std::string content = _rewrite_asset_urls(_rewrite_moxal_links(raw_content));
+        std::string content =
+            rewriter_.rewrite_asset_urls(rewriter_.rewrite_moxal_links(raw_content));
         if (rewrite_head_title && text::to_lower(text::trim(name)) == "head") {
-            content = _rewrite_head_title_if_present(content);
+            content = rewriter_.rewrite_head_title_if_present(content);
         }
-        content = _postprocess(content);
+        content = rewriter_.postprocess(content);
         _write_partial(name, content);
         partials.add(name, std::move(content));
     }
 }
 
-std::string MoxalConverter::_rewrite_head_title_if_present(const std::string& html) {
+std::string PageRewriter::rewrite_head_title_if_present(const std::string& html) {
     auto doc = parse(html);
     if (Node* title = doc->root()->find_first_tag("title")) {
         title->clear_children();

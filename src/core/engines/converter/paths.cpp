@@ -1,10 +1,11 @@
 // Where the pipeline reads and writes. Manifest paths name files inside the
 // source root and output names name files inside the theme folder; both are
 // checked here so that neither can reach elsewhere.
-#include <algorithm>
 
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/output_names.h"
 #include "core/util/error.h"
+#include "core/util/path_within.h"
 #include "core/util/text.h"
 #include "core/util/unicode_text.h"
 
@@ -28,22 +29,6 @@ bool leaves_its_base(const fs::path& relative) {
     return false;
 }
 
-fs::path comparable(const fs::path& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (p.has_relative_path() && !p.has_filename()) {
-        p = p.parent_path();  // "dir/" and "dir" are the same folder
-    }
-    return p;
-}
-
-// Equal to `outer`, or inside it.
-bool is_within(const fs::path& inner, const fs::path& outer) {
-    fs::path a = comparable(inner);
-    fs::path b = comparable(outer);
-    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
-}
-
 }  // namespace
 
 fs::path MoxalConverter::_path_inside(const fs::path& root, std::string_view relative) {
@@ -62,7 +47,7 @@ fs::path MoxalConverter::_path_inside(const fs::path& root, std::string_view rel
     return joined;
 }
 
-void MoxalConverter::_check_output_name(std::string_view name) {
+void check_output_name(std::string_view name) {
     std::string value = text::replace_all(name, "\\", "/");
     fs::path path(value);
     bool bad = path.has_root_name() || path.has_root_directory();
@@ -74,7 +59,7 @@ void MoxalConverter::_check_output_name(std::string_view name) {
     }
 }
 
-void MoxalConverter::_check_partial_name(std::string_view name) {
+void check_partial_name(std::string_view name) {
     bool only_dots = name.find_first_not_of('.') == std::string_view::npos;
     if (only_dots || !text::only_letters_digits_or(name, "-_.")) {
         throw Error("Partial name '" + std::string(name) +
@@ -95,7 +80,7 @@ void MoxalConverter::_check_theme_folder(const fs::path& input_path,
     for (const Guarded& guarded :
          {Guarded{input_path, "the input folder"}, Guarded{manifest_path, "the manifest"},
           Guarded{templates_root_, "the engine templates"}}) {
-        if (!guarded.path.empty() && is_within(guarded.path, output_theme_path)) {
+        if (!guarded.path.empty() && fs_utils::is_within(guarded.path, output_theme_path)) {
             throw Error("The theme folder " + output_theme_path.string() + " would replace " +
                         guarded.what + "; choose another output folder or project name.");
         }
@@ -103,7 +88,7 @@ void MoxalConverter::_check_theme_folder(const fs::path& input_path,
 }
 
 std::optional<fs::path> MoxalConverter::_first_existing(
-    const fs::path& base, const std::vector<std::string>& relative_paths) const {
+    const fs::path& base, const std::vector<std::string>& relative_paths) {
     for (const std::string& relative : relative_paths) {
         fs::path candidate = _path_inside(base, relative);
         std::error_code ec;
@@ -116,17 +101,17 @@ std::optional<fs::path> MoxalConverter::_first_existing(
 
 void MoxalConverter::_write_template(const std::string& path, const std::string& content,
                                      bool raw) {
-    _check_output_name(path);
+    check_output_name(path);
     exporter_.write_template(path, content, raw);
 }
 
 void MoxalConverter::_write_layout(const std::string& name, const std::string& content) {
-    _check_output_name(name);
+    check_output_name(name);
     exporter_.write_layout(name, content);
 }
 
 void MoxalConverter::_write_partial(const std::string& name, const std::string& content) {
-    _check_output_name(name);
+    check_output_name(name);
     exporter_.write_partial(name, content);
 }
 

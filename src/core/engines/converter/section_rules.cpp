@@ -1,12 +1,12 @@
 // Pure rules of section conversion: the slugs of extra single layouts.
-#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/section_rules.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 #include "core/util/unicode_text.h"
 
 namespace moxal {
 
-std::string MoxalConverter::_normalize_layout_slug(std::string_view name) {
+std::string normalize_layout_slug(std::string_view name) {
     static const Regex spaces_re(R"(\s+)");
     static const Regex dashes_re("-+");
     std::string slug = text::trim(name);

@@ -2,6 +2,8 @@
 // post layout and post index of posts folders. Where each page goes is the
 // adapter's choice (capabilities.cpp).
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/output_names.h"
+#include "core/engines/converter/section_rules.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 
@@ -11,14 +13,14 @@ namespace fs = std::filesystem;
 
 std::string MoxalConverter::_section_main(const std::string& html, PartialRegister& partials) {
     Extraction page_parts =
-        _extract_partials_and_main(html, &partials, {.preserve_content_wrapper = true});
+        rewriter_.extract_partials_and_main(html, &partials, {.preserve_content_wrapper = true});
     _partial_intake(page_parts.partials, partials, false);
     return page_parts.main;
 }
 
 void MoxalConverter::_convert_section(const std::string& section, const fs::path& src_root,
                                       PartialRegister& partials, const Json* entry) {
-    _check_output_name(section);
+    check_output_name(section);
     const std::string& s = section;
     std::optional<fs::path> list =
         _first_existing(src_root, {s + "/list/index.html", s + "/list.html", s + "/index.html"});
@@ -60,25 +62,14 @@ void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::p
     std::string main = _section_main(html, partials);
     std::string loop_name = folder.section;
     if (std::optional<std::string> retargeted = adapter_.section_list_loop_name(folder)) {
-        main = _retarget_loop_name(main, folder.section, *retargeted);
+        main = retarget_loop_name(main, folder.section, *retargeted);
         loop_name = *retargeted;
     }
-    main = _list_page_pipeline(main, folder, loop_name, paginated);
+    main = rewriter_.list_page_pipeline(main, folder, loop_name, paginated);
     for (const OutputTarget& target : targets) {
         _write_page(target, main,
                     [&](std::string text) { return _section_list_text(std::move(text), folder); });
     }
-}
-
-std::string MoxalConverter::_list_page_pipeline(const std::string& main, const SectionEntry& folder,
-                                                const std::string& preferred_loop, bool paginated) {
-    list_page_ =
-        ListPage{&folder, _list_loop_collection(main, text::trim(preferred_loop)), paginated};
-    struct Reset {
-        std::optional<ListPage>& page;
-        ~Reset() { page.reset(); }
-    } reset{list_page_};
-    return _body_pipeline(main, true);
 }
 
 void MoxalConverter::_write_section_single(const SectionEntry& folder, const fs::path& path,
@@ -89,7 +80,7 @@ void MoxalConverter::_write_section_single(const SectionEntry& folder, const fs:
         html = _extract_partial_overrides(html, targets.front().name, folder.section + "-post");
     }
     std::string main = _section_main(html, partials);
-    main = _body_pipeline(_collapse_content_body_to_dot_content(main), true);
+    main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
     for (const OutputTarget& target : targets) {
         _write_page(target, main);
     }
@@ -99,15 +90,15 @@ void MoxalConverter::_write_page(const OutputTarget& target, const std::string& 
                                  const std::function<std::string(std::string)>& complete) {
     switch (target.kind) {
         case OutputTarget::Kind::template_file: {
-            std::string text = _finish(main);
+            std::string text = rewriter_.finish(main);
             _write_template(target.name, complete ? complete(std::move(text)) : text);
             break;
         }
         case OutputTarget::Kind::layout:
-            _write_layout(target.name, _finish(main));
+            _write_layout(target.name, rewriter_.finish(main));
             break;
         case OutputTarget::Kind::partial:
-            _write_partial(target.name, _postprocess(main));
+            _write_partial(target.name, rewriter_.postprocess(main));
             break;
     }
 }
@@ -133,8 +124,8 @@ void MoxalConverter::_write_extra_layouts(const std::string& section, const fs::
             continue;
         }
         std::string main = _section_main(_read_source_html(file), partials);
-        main = _body_pipeline(_collapse_content_body_to_dot_content(main), true);
-        std::string slug = _normalize_layout_slug(name);
+        main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
+        std::string slug = normalize_layout_slug(name);
         if (slug.empty()) {
             continue;
         }
@@ -144,7 +135,7 @@ void MoxalConverter::_write_extra_layouts(const std::string& section, const fs::
 
 void MoxalConverter::_convert_post_layout(const std::string& section, const fs::path& src_root,
                                           PartialRegister& partials) {
-    _check_output_name(section);
+    check_output_name(section);
     std::optional<fs::path> path = _first_existing(
         src_root,
         {section + "/single/index.html", section + "/single.html", "page.html", "single.html"});
@@ -152,8 +143,8 @@ void MoxalConverter::_convert_post_layout(const std::string& section, const fs::
         return;
     }
     std::string main = _section_main(_read_source_html(*path), partials);
-    main = _body_pipeline(_collapse_content_body_to_dot_content(main), true);
-    _write_layout("post", _finish(main));
+    main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
+    _write_layout("post", rewriter_.finish(main));
 }
 
 void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_root,
@@ -162,7 +153,7 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
     if (section.empty()) {
         return;
     }
-    _check_output_name(section);
+    check_output_name(section);
     std::optional<fs::path> path =
         _first_existing(src_root, {section + "/list.html", section + "/list/index.html"});
     if (!path) {
@@ -171,8 +162,8 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
     const SectionEntry list_folder{section, &entry};
     std::string html = _read_source_html(*path);
     const bool paginated = _holds_pagination_partial(html);
-    std::string main =
-        _list_page_pipeline(_section_main(html, partials), list_folder, section, paginated);
+    std::string main = rewriter_.list_page_pipeline(_section_main(html, partials), list_folder,
+                                                    section, paginated);
     std::string folder = fs::path(adapter_.out_home_template()).parent_path().generic_string();
     std::vector<OutputTarget> targets{OutputTarget::template_file(
         folder.empty() || folder == "." ? "post_index.html" : folder + "/post_index.html")};
@@ -181,7 +172,7 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
     }
     const std::string out_path = targets.front().name;
     std::string text = _section_list_text(adapter_.wrap_main(main), list_folder);
-    _write_template(out_path, _postprocess(text));
+    _write_template(out_path, rewriter_.postprocess(text));
 }
 
 }  // namespace moxal

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 using namespace converter_detail;
 
 std::string MoxalConverter::_read_source_html(const fs::path& path) {
-    _set_source_page(path);
+    rewriter_.set_source_page(path);
     // A page may be read more than once (page.html stands in for every
     // section without a single page); files do not change during a run.
     std::string key = path.lexically_normal().string();
@@ -19,12 +19,12 @@ std::string MoxalConverter::_read_source_html(const fs::path& path) {
     if (cached != source_cache_.end()) {
         return cached->second;
     }
-    std::string html = _prepare_source_html(fs_utils::read_utf8_file(path));
+    std::string html = rewriter_.prepare_source_html(fs_utils::read_utf8_file(path));
     source_cache_.emplace(std::move(key), html);
     return html;
 }
 
-std::string MoxalConverter::_prepare_source_html(const std::string& html) {
+std::string PageRewriter::prepare_source_html(const std::string& html) {
     if (html.empty()) {
         return html;
     }
@@ -34,7 +34,7 @@ std::string MoxalConverter::_prepare_source_html(const std::string& html) {
     return doc->html();
 }
 
-void MoxalConverter::_remove_ignored_nodes(html::Node& root) const {
+void PageRewriter::_remove_ignored_nodes(html::Node& root) {
     html::walk_elements(root, [](html::Node& element) {
         if (is_sample_only_element(element)) {
             element.remove();  // with its content, which the walk passes over

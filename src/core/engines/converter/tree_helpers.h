@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/engines/converter/markers.h"
 #include "core/html/node.h"
 #include "core/util/text.h"
 

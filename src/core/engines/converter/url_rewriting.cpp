@@ -2,7 +2,7 @@
 // stylesheets, scripts, images and fonts are addressed through the engine.
 #include <algorithm>
 
-#include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
 #include "core/engines/static_assets/asset_paths.h"
 #include "core/util/regex.h"
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using namespace converter_detail;
 using html::Node;
 
-std::string MoxalConverter::_rewrite_moxal_links(const std::string& html) {
+std::string PageRewriter::rewrite_moxal_links(const std::string& html) {
     if (html.empty()) {
         return html;
     }
@@ -50,7 +50,7 @@ std::string MoxalConverter::_rewrite_moxal_links(const std::string& html) {
     return doc->html();
 }
 
-bool MoxalConverter::_should_skip_url(std::string_view url) {
+bool should_skip_url(std::string_view url) {
     if (url.empty()) {
         return true;
     }
@@ -63,7 +63,7 @@ bool MoxalConverter::_should_skip_url(std::string_view url) {
     return text::contains(url, "{{") || text::contains(url, "}}");
 }
 
-std::optional<std::string> MoxalConverter::_normalize_rel_url(std::string_view url) {
+std::optional<std::string> normalize_rel_url(std::string_view url) {
     std::string_view path = text::trim_view(url);
     if (path.empty()) {
         return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<std::string> MoxalConverter::_normalize_rel_url(std::string_view u
     if (path.starts_with("/")) {
         path.remove_prefix(1);
     }
-    for (std::string_view prefix : _asset_root_prefixes) {
+    for (std::string_view prefix : kAssetRootPrefixes) {
         if (path.starts_with(prefix)) {
             return std::string(path);
         }
@@ -85,8 +85,8 @@ std::optional<std::string> MoxalConverter::_normalize_rel_url(std::string_view u
     return std::nullopt;
 }
 
-void MoxalConverter::_use_static_folders(const fs::path& src_root,
-                                         const std::vector<std::string>& folders) {
+void PageRewriter::use_static_folders(const fs::path& src_root,
+                                      const std::vector<std::string>& folders) {
     static_src_root_ = src_root;
     static_folders_.clear();
     for (const std::string& folder : folders) {
@@ -101,7 +101,7 @@ void MoxalConverter::_use_static_folders(const fs::path& src_root,
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
-void MoxalConverter::_set_source_page(const fs::path& page) {
+void PageRewriter::set_source_page(const fs::path& page) {
     source_page_dir_.clear();
     if (static_src_root_.empty()) {
         return;
@@ -140,12 +140,12 @@ std::string percent_decoded(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> MoxalConverter::_asset_path_of(std::string_view url) const {
-    if (_should_skip_url(url)) {
+std::optional<std::string> PageRewriter::_asset_path_of(std::string_view url) const {
+    if (should_skip_url(url)) {
         return std::nullopt;
     }
     if (static_folders_.empty()) {
-        return _normalize_rel_url(url);
+        return normalize_rel_url(url);
     }
     static_assets::UrlParts parts = static_assets::split_url_suffix(text::trim_view(url));
     if (parts.path.empty() || text::contains(parts.path, ":")) {
@@ -168,13 +168,17 @@ std::optional<std::string> MoxalConverter::_asset_path_of(std::string_view url) 
         std::string inner = resolved.substr(folder.size() + 1);
         size_t slash = folder.rfind('/');
         std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-        std::string path = adapter_.static_asset_path(name, inner).value_or(name + "/" + inner);
-        return path + parts.suffix;
+        std::optional<std::string> path = adapter_.static_asset_path(name, inner);
+        if (!path) {
+            path = name;
+            path->append("/").append(inner);
+        }
+        return *path + parts.suffix;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> MoxalConverter::_asset_url(std::string_view url) {
+std::optional<std::string> PageRewriter::_asset_url(std::string_view url) {
     std::optional<std::string> path = _asset_path_of(url);
     if (!path) {
         return std::nullopt;
@@ -187,7 +191,7 @@ std::optional<std::string> MoxalConverter::_asset_url(std::string_view url) {
     return adapter_.asset_url_expr(*path);
 }
 
-std::string MoxalConverter::_rewrite_urls_in_css(const std::string& css) {
+std::string PageRewriter::rewrite_urls_in_css(const std::string& css) {
     if (css.empty()) {
         return css;
     }
@@ -198,8 +202,8 @@ std::string MoxalConverter::_rewrite_urls_in_css(const std::string& css) {
     });
 }
 
-std::string MoxalConverter::_rewrite_style_attribute(const std::string& css) {
-    std::string rewritten = _rewrite_urls_in_css(css);
+std::string PageRewriter::_rewrite_style_attribute(const std::string& css) {
+    std::string rewritten = rewrite_urls_in_css(css);
     if (rewritten == css || !text::contains(rewritten, "\"") || !text::contains(rewritten, "'")) {
         return rewritten;
     }
@@ -207,11 +211,11 @@ std::string MoxalConverter::_rewrite_style_attribute(const std::string& css) {
     // no engine reads inside an expression. The style's own single-quoted
     // strings become double-quoted, so that only one kind of quote is left.
     static const Regex single_quoted(R"('([^'"]*)')");
-    std::string requoted = _rewrite_urls_in_css(single_quoted.replace(css, "\"$1\""));
+    std::string requoted = rewrite_urls_in_css(single_quoted.replace(css, "\"$1\""));
     return text::contains(requoted, "'") ? rewritten : requoted;
 }
 
-std::string MoxalConverter::_rewrite_srcset(const std::string& srcset) {
+std::string PageRewriter::_rewrite_srcset(const std::string& srcset) {
     std::vector<std::string> candidates = text::split(srcset, ',');
     bool changed = false;
     for (std::string& candidate : candidates) {
@@ -229,7 +233,7 @@ std::string MoxalConverter::_rewrite_srcset(const std::string& srcset) {
     return changed ? text::join(candidates, ",") : srcset;
 }
 
-std::string MoxalConverter::_rewrite_asset_urls(const std::string& html) {
+std::string PageRewriter::rewrite_asset_urls(const std::string& html) {
     if (!_asset_rewriting_enabled() || html.empty()) {
         return html;
     }
@@ -260,18 +264,18 @@ std::string MoxalConverter::_rewrite_asset_urls(const std::string& html) {
     for (Node* style : root.find_all_tag("style")) {
         Node* only = style->first_child();
         if (only != nullptr && only->is_text() && only == style->last_child()) {
-            only->set_data(_rewrite_urls_in_css(only->data()));
+            only->set_data(rewrite_urls_in_css(only->data()));
         }
     }
     return doc->html();
 }
 
-std::string MoxalConverter::_rewrite_verbatim_page_asset_urls(const std::string& html,
-                                                              const std::string& out_path) {
+std::string PageRewriter::rewrite_verbatim_page_asset_urls(const std::string& html,
+                                                           const std::string& out_path) {
     verbatim_out_path_ = &out_path;
     std::string rewritten;
     try {
-        rewritten = _rewrite_asset_urls(html);
+        rewritten = rewrite_asset_urls(html);
     } catch (...) {
         verbatim_out_path_ = nullptr;
         throw;

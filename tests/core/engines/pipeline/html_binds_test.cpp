@@ -29,10 +29,10 @@ TEST(HtmlBinds, AParagraphHoldingHtmlBecomesADiv) {
     };
     HtmlFieldAdapter adapter("hugo");
     RecordingExporter exporter("hugo");
-    MoxalConverter converter("/templates/hugo", adapter, exporter);
+    PageRewriter rewriter(adapter, exporter);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(converter._apply_binds_in_html(c.input), c.expected);
+        EXPECT_EQ(rewriter.apply_binds_in_html(c.input), c.expected);
     }
 }
 

@@ -1,6 +1,7 @@
 // Conditionals, loops, binds and raw-HTML tokens.
 #include <gtest/gtest.h>
 
+#include "core/engines/bind_keys.h"
 #include "test_engine.h"
 
 namespace moxal::test {
@@ -27,7 +28,7 @@ TEST(ApplyConditionals, InsertsTheAdaptersTextsOrDropsTheMarker) {
     };
     for (const EngineCase& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._apply_conditionals(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.apply_conditionals(c.input), c.expected) << c.name;
     }
 }
 
@@ -77,7 +78,7 @@ TEST(ApplyLoops, RepeatsOneBoundItem) {
     };
     for (const EngineCase& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._apply_loops(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.apply_loops(c.input), c.expected) << c.name;
     }
 }
 
@@ -130,9 +131,9 @@ TEST(ApplyBinds, WritesTheExpressionIntoTheRightPlace) {
     };
     for (const EngineCase& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._apply_binds_in_html(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.apply_binds_in_html(c.input), c.expected) << c.name;
         if (std::string(c.name).starts_with("a raw bind inside")) {
-            EXPECT_EQ(rig.converter._raw_html_replacement_counter, 0);
+            EXPECT_EQ(rig.rewriter.raw_html_replacements().size(), 0u);
         }
     }
 }
@@ -158,11 +159,8 @@ TEST(ApplyBinds, SourceAttributeRules) {
         {"<p></p>", "url", std::nullopt},
     };
     for (const Case& c : cases) {
-        Rig rig;
         auto doc = html::Document::parse(c.html);
-        EXPECT_EQ(
-            rig.converter._bind_source_attr_for_node(*doc->root()->element_children()[0], c.key),
-            c.attr)
+        EXPECT_EQ(bind_target_attribute(*doc->root()->element_children()[0], c.key), c.attr)
             << c.html << " " << c.key;
     }
 }
@@ -196,10 +194,10 @@ TEST(ApplyBinds, DatesFollowTheSample) {
     };
     for (const EngineCase& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._apply_binds_in_html(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.apply_binds_in_html(c.input), c.expected) << c.name;
     }
     Rig rig;
-    EXPECT_EQ(rig.converter._apply_loops(
+    EXPECT_EQ(rig.rewriter.apply_loops(
                   R"(<ul data-moxal-loop="blog"><li data-moxal-bind="date">Mar 4, 2025</li></ul>)"),
               "<ul>\n[for item in blog count=1]\n<li>{{ item.date as %b %-d, %Y }}</li>\n[end "
               "for]\n</ul>");
@@ -207,19 +205,19 @@ TEST(ApplyBinds, DatesFollowTheSample) {
 
 TEST(RawHtmlTokens, NumberedAcrossTheConversionAndReplacedAfterTheFixUp) {
     Rig rig("publii");
-    std::string first = rig.converter._apply_binds_in_html(
+    std::string first = rig.rewriter.apply_binds_in_html(
         R"(<i data-moxal-bind="raw:a">1</i><i data-moxal-bind="raw:b">2</i>)");
     EXPECT_EQ(first, "__MOXAL_RAW_HTML_1____MOXAL_RAW_HTML_2__");
-    std::string later = rig.converter._apply_binds_in_html(R"(<p data-moxal-bind="raw:c">3</p>)");
+    std::string later = rig.rewriter.apply_binds_in_html(R"(<p data-moxal-bind="raw:c">3</p>)");
     EXPECT_EQ(later, "__MOXAL_RAW_HTML_3__");
 
     // The adapter's fix-up turns "[[include " into "{% include "; the raw
     // replacements arrive after it and keep their text.
-    std::string token = rig.converter._raw_html_replacement_token("[[include raw]]");
+    std::string token = rig.rewriter.raw_html_replacement_token("[[include raw]]");
     EXPECT_EQ(token, "__MOXAL_RAW_HTML_4__");
-    EXPECT_EQ(rig.converter._postprocess("[[include nav]] " + token + " " + first),
+    EXPECT_EQ(rig.rewriter.postprocess("[[include nav]] " + token + " " + first),
               "{% include nav]] [[include raw]] <raw a tag=i><raw b tag=i>");
-    EXPECT_EQ(rig.converter._postprocess("__MOXAL_RAW_HTML_99__ __MOXAL_RAW_HTML_x__"),
+    EXPECT_EQ(rig.rewriter.postprocess("__MOXAL_RAW_HTML_99__ __MOXAL_RAW_HTML_x__"),
               "__MOXAL_RAW_HTML_99__ __MOXAL_RAW_HTML_x__");
 }
 
@@ -227,22 +225,21 @@ TEST(RawHtmlTokens, ReplacementsFollowTheOrderTheTokensWereMade) {
     Rig rig;
     // Token 1's text brings in token 2, which is replaced in its turn; token
     // 2's text brings back token 1, which has had its turn already.
-    std::string one = rig.converter._raw_html_replacement_token("A(__MOXAL_RAW_HTML_2__)");
-    std::string two = rig.converter._raw_html_replacement_token("B(__MOXAL_RAW_HTML_1__)");
-    EXPECT_EQ(rig.converter._postprocess(one), "A(B(__MOXAL_RAW_HTML_1__))");
-    EXPECT_EQ(rig.converter._postprocess(two + one),
+    std::string one = rig.rewriter.raw_html_replacement_token("A(__MOXAL_RAW_HTML_2__)");
+    std::string two = rig.rewriter.raw_html_replacement_token("B(__MOXAL_RAW_HTML_1__)");
+    EXPECT_EQ(rig.rewriter.postprocess(one), "A(B(__MOXAL_RAW_HTML_1__))");
+    EXPECT_EQ(rig.rewriter.postprocess(two + one),
               "B(__MOXAL_RAW_HTML_1__)A(B(__MOXAL_RAW_HTML_1__))");
 }
 
 TEST(RetargetLoopName, RenamesExactMatchesOnly) {
-    Rig rig;
     const std::string html =
         R"(<ul data-moxal-loop="blog"></ul><ul data-moxal-loop=" blog"></ul><ul data-moxal-loop="news"></ul>)";
-    EXPECT_EQ(rig.converter._retarget_loop_name(html, " blog ", "posts"),
+    EXPECT_EQ(retarget_loop_name(html, " blog ", "posts"),
               R"(<ul data-moxal-loop="posts"></ul><ul data-moxal-loop=" blog"></ul>)"
               R"(<ul data-moxal-loop="news"></ul>)");
-    EXPECT_EQ(rig.converter._retarget_loop_name("<p>unparsed <b>", "", "posts"), "<p>unparsed <b>");
-    EXPECT_EQ(rig.converter._retarget_loop_name("<p>unparsed <b>", "blog", " "), "<p>unparsed <b>");
+    EXPECT_EQ(retarget_loop_name("<p>unparsed <b>", "", "posts"), "<p>unparsed <b>");
+    EXPECT_EQ(retarget_loop_name("<p>unparsed <b>", "blog", " "), "<p>unparsed <b>");
 }
 
 }  // namespace

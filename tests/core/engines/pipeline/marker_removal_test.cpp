@@ -1,5 +1,6 @@
 // No data-moxal-* attribute in a finished theme: the attributes go from start
 // tags, template code and text stay as they are.
+#include "core/engines/converter/marker_removal.h"
 #include "pipeline_fixture.h"
 
 namespace moxal::test {
@@ -50,7 +51,7 @@ TEST_F(MarkerRemovalRun, NoTemplateFileOfTheThemeKeepsAMarker) {
     fs_utils::write_text_file(theme() / "layouts" / "home.html",
                               rig.exporter.templates.begin()->second);
     fs_utils::write_text_file(theme() / "static" / "notes.txt", "data-moxal-x=\"1\"");
-    rig.converter._remove_markers_from_theme(theme());
+    remove_markers_from_theme(theme());
     EXPECT_FALSE(text::contains(fs_utils::read_file_bytes(theme() / "layouts" / "home.html"),
                                 "data-moxal-"));
     EXPECT_EQ(fs_utils::read_file_bytes(theme() / "static" / "notes.txt"), "data-moxal-x=\"1\"");

@@ -40,7 +40,7 @@ TEST(PrepareSourceHtml, RemovesIgnoredElementsOnly) {
     };
     for (const TextCase& c : cases) {
         Rig rig;
-        EXPECT_EQ(rig.converter._prepare_source_html(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.prepare_source_html(c.input), c.expected) << c.name;
     }
 }
 
@@ -184,8 +184,7 @@ TEST(ExtractPartialsAndMain, FindsPartialsAndMainContent) {
         for (const std::string& name : c.registered) {
             registered.add(name, "old");
         }
-        Extraction result =
-            rig.converter._extract_partials_and_main(c.html, &registered, c.options);
+        Extraction result = rig.rewriter.extract_partials_and_main(c.html, &registered, c.options);
         EXPECT_EQ(result.main, c.main) << c.name;
         EXPECT_EQ(result.partials.entries(), c.partials) << c.name;
     }
@@ -193,7 +192,7 @@ TEST(ExtractPartialsAndMain, FindsPartialsAndMainContent) {
 
 TEST(ExtractPartialsAndMain, WithoutRegisterEveryNameIsNew) {
     Rig rig;
-    Extraction result = rig.converter._extract_partials_and_main(
+    Extraction result = rig.rewriter.extract_partials_and_main(
         R"(<main><b data-moxal-partial="a">1</b><i data-moxal-partial="a">2</i></main>)", nullptr);
     EXPECT_EQ(result.main, "[[include a]][[include a]]");
     ASSERT_EQ(result.partials.size(), 1u);
@@ -209,7 +208,7 @@ const std::string kHomePage =
 
 TEST(BuildScaffoldLayout, KeepsThePageAroundThePlaceholder) {
     Rig rig;
-    EXPECT_EQ(rig.converter._build_scaffold_layout(kHomePage),
+    EXPECT_EQ(rig.rewriter.build_scaffold_layout(kHomePage).text,
               "<!DOCTYPE html>\n<html><head><title>Home</title>"
               "<link rel=\"stylesheet\" href='{{ asset \"assets/css/site.css\" }}'/></head>\n"
               "<body>[[include nav]]<main class=\"x\">\n{{ block \"main\" . }}{{ end }}\n</main>"
@@ -236,7 +235,7 @@ TEST(BuildScaffoldLayout, ChoosesTheMainElementAndPlaceholderByEngine) {
     };
     for (const Case& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._build_scaffold_layout(c.html), c.expected)
+        EXPECT_EQ(rig.rewriter.build_scaffold_layout(c.html).text, c.expected)
             << c.engine << ": " << c.html;
     }
 }
@@ -286,14 +285,13 @@ TEST(CollapseContentBody, LeavesKeptElementsAndOnePlaceholder) {
     };
     for (const TextCase& c : cases) {
         Rig rig;
-        EXPECT_EQ(rig.converter._collapse_content_body_to_dot_content(c.input), c.expected)
-            << c.name;
+        EXPECT_EQ(rig.rewriter.collapse_content_body_to_dot_content(c.input), c.expected) << c.name;
     }
 }
 
 TEST(CollapseContentBody, UsesTheAdaptersContentPlaceholder) {
     Rig rig("wordpress");
-    EXPECT_EQ(rig.converter._collapse_content_body_to_dot_content(
+    EXPECT_EQ(rig.rewriter.collapse_content_body_to_dot_content(
                   R"(<div data-moxal-block="content-body"><p>a</p></div>)"),
               "<div data-moxal-block=\"content-body\">\n[content slot]\n</div>");
 }
@@ -314,23 +312,22 @@ TEST(KeepMarkers, CountMarkersAndBindsAtAnyDepth) {
         {"<p>x</p>", false, false},
     };
     for (const Case& c : cases) {
-        Rig rig;
         auto doc = html::Document::parse(c.html);
         const html::Node& element = *doc->root()->element_children().front();
-        EXPECT_EQ(rig.converter._node_has_keep_marker(element), c.keep_marker) << c.html;
-        EXPECT_EQ(rig.converter._node_has_bind(element), c.bind) << c.html;
-        EXPECT_EQ(rig.converter._node_should_keep(element), c.keep_marker || c.bind) << c.html;
+        EXPECT_EQ(has_keep_marker(element), c.keep_marker) << c.html;
+        EXPECT_EQ(has_bind(element), c.bind) << c.html;
+        EXPECT_EQ(should_keep(element), c.keep_marker || c.bind) << c.html;
     }
 }
 
 TEST(HeadTitleAndMarkers, RewriteTitleAndStripMarkers) {
     Rig rig;
-    EXPECT_EQ(rig.converter._rewrite_head_title_if_present(
+    EXPECT_EQ(rig.rewriter.rewrite_head_title_if_present(
                   "<head><title>Old <b>x</b></title><title>2</title><meta charset=utf-8></head>"),
               "<head><title>{{ title }}</title><title>2</title><meta charset=\"utf-8\"/></head>");
-    EXPECT_EQ(rig.converter._rewrite_head_title_if_present("<head><meta charset=utf-8></head>"),
+    EXPECT_EQ(rig.rewriter.rewrite_head_title_if_present("<head><meta charset=utf-8></head>"),
               "<head><meta charset=\"utf-8\"/></head>");
-    EXPECT_EQ(rig.converter._strip_all_block_markers(
+    EXPECT_EQ(rig.rewriter.strip_all_block_markers(
                   R"(<div data-moxal-block="main"><p data-moxal-block="preserve" class="a">x</p>)"
                   R"(<p data-moxal-bind="t">y</p></div>)"),
               R"(<div><p class="a">x</p><p data-moxal-bind="t">y</p></div>)");

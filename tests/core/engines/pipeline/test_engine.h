@@ -14,6 +14,7 @@
 
 #include "core/engines/astro/astro_adapter.h"
 #include "core/engines/converter/moxal_converter.h"
+#include "core/engines/converter/page_rewriter.h"
 #include "core/engines/eleventy/eleventy_adapter.h"
 #include "core/engines/hugo/hugo_adapter.h"
 #include "core/engines/jekyll/jekyll_adapter.h"
@@ -441,15 +442,19 @@ class RecordingExporter : public ThemeExporter {
     }
 };
 
-// An adapter, an exporter and a converter for one engine, wired together.
+// An adapter, an exporter, a converter and a page rewriter for one engine,
+// wired together: the converter runs whole conversions, the rewriter drives
+// the text steps of a page on their own.
 struct Rig {
     explicit Rig(const std::string& engine = "hugo", Logger* logger = nullptr)
         : adapter(engine),
           exporter(engine),
-          converter("/templates/" + engine, adapter, exporter, logger) {}
+          converter("/templates/" + engine, adapter, exporter, logger),
+          rewriter(adapter, exporter) {}
     TestAdapter adapter;
     RecordingExporter exporter;
     MoxalConverter converter;
+    PageRewriter rewriter;
 };
 
 }  // namespace moxal::test

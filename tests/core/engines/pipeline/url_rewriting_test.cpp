@@ -42,7 +42,7 @@ TEST(RewriteMoxalLinks, SetsHrefOrSrc) {
     };
     for (const EngineCase& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._rewrite_moxal_links(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.rewrite_moxal_links(c.input), c.expected) << c.name;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(AssetUrls, SkipRules) {
         {"assets/a.css", false},
     };
     for (const auto& [url, skip] : cases) {
-        EXPECT_EQ(MoxalConverter::_should_skip_url(url), skip) << url;
+        EXPECT_EQ(should_skip_url(url), skip) << url;
     }
 }
 
@@ -82,7 +82,7 @@ TEST(AssetUrls, NormalisedPaths) {
         {"", std::nullopt},
     };
     for (const auto& [url, expected] : cases) {
-        EXPECT_EQ(MoxalConverter::_normalize_rel_url(url), expected) << url;
+        EXPECT_EQ(normalize_rel_url(url), expected) << url;
     }
 }
 
@@ -98,7 +98,7 @@ TEST(AssetUrls, RewritesStyleUrls) {
     };
     for (const auto& [css, expected] : cases) {
         Rig rig;
-        EXPECT_EQ(rig.converter._rewrite_urls_in_css(css), expected) << css;
+        EXPECT_EQ(rig.rewriter.rewrite_urls_in_css(css), expected) << css;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(AssetUrls, RewritesTheTargetAttributesOfPages) {
     };
     for (const EngineCase& c : cases) {
         Rig rig(c.engine);
-        EXPECT_EQ(rig.converter._rewrite_asset_urls(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.rewrite_asset_urls(c.input), c.expected) << c.name;
     }
 }
 
@@ -147,8 +147,8 @@ TEST(AssetUrls, RewritingTwiceEqualsOnce) {
     const std::string page =
         R"~(<link href="assets/a.css"><img src="../img/b.png" style="background:url(img/c.png)">)~"
         R"(<style>x{y:url('fonts/d.woff')}</style>)";
-    std::string once = rig.converter._rewrite_asset_urls(page);
-    EXPECT_EQ(rig.converter._rewrite_asset_urls(once), once);
+    std::string once = rig.rewriter.rewrite_asset_urls(page);
+    EXPECT_EQ(rig.rewriter.rewrite_asset_urls(once), once);
 }
 
 // A template whose static folders are css/, js/, assets/ and vendor/lib/,
@@ -161,9 +161,9 @@ struct StaticRig : Rig {
               "assets/favicon.ico", "assets/v.mp4", "vendor/lib/x.js", "photos/p.jpg"}) {
             fs_utils::write_file_bytes(dir.path() / file, "x");
         }
-        converter._use_static_folders(dir.path(), {"css", "./js/", "assets", "vendor/lib"});
+        rewriter.use_static_folders(dir.path(), {"css", "./js/", "assets", "vendor/lib"});
     }
-    void page(const std::string& path) { converter._set_source_page(dir.path() / path); }
+    void page(const std::string& path) { rewriter.set_source_page(dir.path() / path); }
     fs_utils::TempDir dir;
 };
 
@@ -212,7 +212,7 @@ TEST(AssetUrls, FilesOfStaticFoldersWhateverTheirNames) {
     for (const Case& c : cases) {
         StaticRig rig;
         rig.page(c.page);
-        EXPECT_EQ(rig.converter._rewrite_asset_urls(c.input), c.expected) << c.name;
+        EXPECT_EQ(rig.rewriter.rewrite_asset_urls(c.input), c.expected) << c.name;
     }
 }
 
@@ -222,15 +222,15 @@ TEST(AssetUrls, StaticFolderRewritingTwiceEqualsOnce) {
     const std::string page =
         R"~(<link href="../css/styles.css"><a href="../assets/img/full/1.jpg">1</a>)~"
         R"~(<img srcset="../assets/img/a.jpg 2x" style="background:url('../assets/img/b.jpg')">)~";
-    std::string once = rig.converter._rewrite_asset_urls(page);
+    std::string once = rig.rewriter.rewrite_asset_urls(page);
     EXPECT_NE(once, page);
-    EXPECT_EQ(rig.converter._rewrite_asset_urls(once), once);
+    EXPECT_EQ(rig.rewriter.rewrite_asset_urls(once), once);
 }
 
 TEST(AssetUrls, AnchorsToStaticFilesAreNotPageLinks) {
     StaticRig rig("astro");
     rig.page("index.html");
-    EXPECT_EQ(rig.converter._rewrite_moxal_links(
+    EXPECT_EQ(rig.rewriter.rewrite_moxal_links(
                   R"(<a href="assets/img/full/1.jpg">1</a><a href="about.html">A</a>)"),
               R"(<a href="assets/img/full/1.jpg">1</a><a href="norm:about.html">A</a>)");
 }

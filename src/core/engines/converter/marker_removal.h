@@ -1,0 +1,19 @@
+// The last step of a conversion: no conversion marker (data-moxal-*) stays in
+// a generated template.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace moxal {
+
+// `text` with every data-moxal-* attribute left out of its start tags (script
+// and style bodies and template code inside tags are left as they are).
+std::string remove_marker_attributes(std::string_view text);
+
+// Every data-moxal-* attribute removed from the template files of the theme
+// folder (by extension; links are not followed).
+void remove_markers_from_theme(const std::filesystem::path& theme_root);
+
+}  // namespace moxal
