@@ -10,6 +10,7 @@
 #include "core/engines/wordpress/wp_functions_file.h"
 #include "core/engines/wordpress/wp_includes.h"
 #include "core/engines/wordpress/wp_menu_render.h"
+#include "core/engines/wordpress/wp_own_footer.h"
 #include "core/engines/wordpress/wp_pagination.h"
 #include "core/engines/wordpress/wp_sidebar.h"
 #include "core/engines/wordpress/wp_theme_text.h"
@@ -223,6 +224,7 @@ bool WordPressExporter::finalize_project(const Manifest& manifest) {
     write_widget_area(theme_, manifest);
     write_page_builder_templates(manifest);
     write_single_dispatch(manifest);
+    give_pages_their_own_footers(theme_);
     keep_one_main(theme_);
     return true;
 }
