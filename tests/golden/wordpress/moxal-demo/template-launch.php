@@ -22,8 +22,5 @@ Template Name: Launch
       <p>Layout and print: from a blank page to a folded specimen.</p>
     </div>
   </section>
-<footer class="site-footer">
-    <div class="container"><a href="/">← Back to Northlight</a></div>
-  </footer>
 <?php get_sidebar(); ?>
-<?php get_footer(); ?>
+<?php get_footer('template-launch'); ?>
