@@ -175,17 +175,7 @@ void give_pages_their_own_footers(const ThemeFolder& theme) {
     if (!footer_php) {
         return;
     }
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(theme.root(), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (it->is_regular_file(ec) && name.ends_with(".php") && name != "header.php" &&
-            name != "footer.php" && name != "functions.php" && name != "sidebar.php") {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = theme.page_templates();
     auto part_text = [&](const std::string& part) {
         return theme.read("template-parts/" + part + ".php");
     };

@@ -100,17 +100,7 @@ std::optional<std::string> with_sidebar(const std::string& text) {
 }
 
 void inject_sidebar(const ThemeFolder& theme) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(theme.root(), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (it->is_regular_file(ec) && name.ends_with(".php") && name != "header.php" &&
-            name != "footer.php" && name != "functions.php" && name != "sidebar.php") {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = theme.page_templates();
     for (const std::string& name : names) {
         std::optional<std::string> current = theme.read(name);
         if (!current) {

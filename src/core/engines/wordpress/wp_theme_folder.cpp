@@ -1,5 +1,6 @@
 #include "core/engines/wordpress/wp_theme_folder.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/util/error.h"
@@ -39,6 +40,21 @@ void ThemeFolder::write(std::string_view relative, std::string_view text, bool r
 
 void ThemeFolder::copy(std::string_view from, std::string_view to) const {
     fs_utils::write_file_bytes(path(to), fs_utils::read_file_bytes(path(from)));
+}
+
+std::vector<std::string> ThemeFolder::page_templates() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root_, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && name.ends_with(".php") && name != "header.php" &&
+            name != "footer.php" && name != "functions.php" && name != "sidebar.php") {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace moxal::wordpress

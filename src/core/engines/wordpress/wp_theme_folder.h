@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace moxal::wordpress {
 
@@ -25,6 +26,9 @@ class ThemeFolder {
     void write(std::string_view relative, std::string_view text, bool raw = false) const;
     // Copies one file of the theme onto another name.
     void copy(std::string_view from, std::string_view to) const;
+    // The root's page templates, sorted: every .php file of the root but the
+    // frame (header, footer, sidebar) and functions.php.
+    std::vector<std::string> page_templates() const;
 
   private:
     std::filesystem::path root_;
