@@ -31,5 +31,6 @@ for entry in json.load(open(database)):
 PY
 )
 
+# The build may be GCC's: clang would stop at its GCC-only warning options.
 run-clang-tidy -p "$build" -quiet -j "${JOBS:-$(nproc)}" \
-    -header-filter "^$root/(src|tests|bench)/" "${files[@]}"
+    -extra-arg=-Wno-unknown-warning-option -header-filter "^$root/(src|tests|bench)/" "${files[@]}"
