@@ -65,7 +65,7 @@ std::unique_ptr<Document> Document::parse(std::string_view html) {
     return doc;
 }
 
-Node* Document::create_element(std::string tag, std::vector<Attribute> attrs) {
+Node* Document::create_element(std::string_view tag, std::vector<Attribute> attrs) {
     Node* el = new_element(tag);
     el->attrs_ = std::move(attrs);
     return el;

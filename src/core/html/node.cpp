@@ -35,7 +35,7 @@ const std::string& Node::no_data() {
     return none;
 }
 
-void Node::set_tag(std::string tag) {
+void Node::set_tag(std::string_view tag) {
     if (is_element()) {
         doc_->set_element_name(*this, tag);
     }

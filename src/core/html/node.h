@@ -60,7 +60,7 @@ class Node {
 
     // --- Element name and attributes -------------------------------------
     const std::string& tag() const { return *tag_; }  // lower-cased; empty for non-elements
-    void set_tag(std::string tag);                    // rename the element
+    void set_tag(std::string_view tag);               // rename the element
     bool is(std::string_view tag) const { return is_element() && *tag_ == tag; }
     // Where the element's start tag stood in the parsed text: line and column
     // (in characters), both counted from 1; 0 for a node made by an edit.
@@ -217,7 +217,7 @@ class Document {
     Node* root() { return root_; }
     const Node* root() const { return root_; }
 
-    Node* create_element(std::string tag, std::vector<Attribute> attrs = {});
+    Node* create_element(std::string_view tag, std::vector<Attribute> attrs = {});
     Node* create_text(std::string text);
     Node* create_comment(std::string text);
     // Parses `html` as a fragment; the nodes come back detached, in order.

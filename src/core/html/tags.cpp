@@ -89,7 +89,7 @@ class TagIndex {
     static constexpr std::size_t kLongestName = longest_name();
 
     static std::size_t hash(std::string_view n) {
-        const auto c = [&](std::size_t i) { return static_cast<unsigned char>(n[i]); };
+        const auto c = [&](std::size_t i) { return std::size_t{static_cast<unsigned char>(n[i])}; };
         return (n.size() * 131 + c(0) * 31 + c(n.size() - 1) * 7 + c(n.size() / 2)) & kMask;
     }
 
