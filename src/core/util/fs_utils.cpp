@@ -19,8 +19,9 @@ std::string describe(const fs::path& path) {
 }
 
 std::string random_suffix() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    static const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    // One generator per thread: conversions and checks run on worker threads.
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    static constexpr const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string s;
     for (int i = 0; i < 10; ++i) {
         s += digits[rng() % 36];
