@@ -93,11 +93,53 @@ std::vector<std::string> merged_environment(const std::map<std::string, std::str
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
+    out.reserve(strings.size() + 1);
     for (std::string& s : strings) {
         out.push_back(s.data());
     }
     out.push_back(nullptr);
     return out;
+}
+
+// What a child needs, all prepared before fork(): between fork() and exec()
+// only async-signal-safe calls are made.
+struct Launch {
+    std::string program;
+    std::string cwd;
+    std::vector<std::string> argv;
+    std::vector<std::string> env;
+    std::vector<char*> argv_p;
+    std::vector<char*> env_p;
+};
+
+// Filled in place: the pointer tables point into the strings beside them.
+void prepare_launch(const ProcessRequest& request, const fs::path& program, Launch& launch) {
+    launch.program = program.string();
+    launch.cwd = request.cwd.string();
+    launch.argv = request.argv;
+    launch.env = merged_environment(request.env);
+    launch.argv_p = pointers(launch.argv);
+    launch.env_p = pointers(launch.env);
+}
+
+// In the child: its own process group (so that stopping it ends whatever it
+// started), output and errors to out_fd, no input, then the program.
+[[noreturn]] void exec_child(const Launch& launch, int out_fd) {
+    ::setpgid(0, 0);
+    ::dup2(out_fd, 1);
+    ::dup2(out_fd, 2);
+    if (out_fd > 2) {
+        ::close(out_fd);
+    }
+    int null_in = ::open("/dev/null", O_RDONLY);
+    if (null_in >= 0) {
+        ::dup2(null_in, 0);
+    }
+    if (!launch.cwd.empty() && ::chdir(launch.cwd.c_str()) != 0) {
+        _exit(127);
+    }
+    ::execve(launch.program.c_str(), launch.argv_p.data(), launch.env_p.data());
+    _exit(127);
 }
 
 }  // namespace
@@ -112,12 +154,8 @@ ProcessResult run_process(const ProcessRequest& request) {
         result.output = request.argv[0] + ": command not found";
         return result;
     }
-    std::vector<std::string> argv = request.argv;
-    std::vector<std::string> env = merged_environment(request.env);
-    std::vector<char*> argv_p = pointers(argv);
-    std::vector<char*> env_p = pointers(env);
-    const std::string program_path = program->string();
-    const std::string cwd = request.cwd.string();
+    Launch launch;
+    prepare_launch(request, *program, launch);
 
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -130,20 +168,8 @@ ProcessResult run_process(const ProcessRequest& request) {
         return result;
     }
     if (pid == 0) {
-        ::setpgid(0, 0);  // its own group, so that a time-out ends its children too
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
         ::close(fds[0]);
-        ::close(fds[1]);
-        int null_in = ::open("/dev/null", O_RDONLY);
-        if (null_in >= 0) {
-            ::dup2(null_in, 0);
-        }
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
-            _exit(127);
-        }
-        ::execve(program_path.c_str(), argv_p.data(), env_p.data());
-        _exit(127);
+        exec_child(launch, fds[1]);
     }
     ::setpgid(pid, pid);
     ::close(fds[1]);
@@ -200,32 +226,19 @@ bool BackgroundProcess::start(const ProcessRequest& request, const fs::path& log
     if (!program) {
         return false;
     }
-    std::vector<std::string> argv = request.argv;
-    std::vector<std::string> env = merged_environment(request.env);
-    std::vector<char*> argv_p = pointers(argv);
-    std::vector<char*> env_p = pointers(env);
-    const std::string program_path = program->string();
-    const std::string cwd = request.cwd.string();
+    Launch launch;
+    prepare_launch(request, *program, launch);
     const std::string log = log_file.string();
     pid_t pid = ::fork();
     if (pid < 0) {
         return false;
     }
     if (pid == 0) {
-        ::setpgid(0, 0);
         int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        int null_in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || null_in < 0) {
+        if (out < 0) {
             _exit(127);
         }
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::dup2(null_in, 0);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
-            _exit(127);
-        }
-        ::execve(program_path.c_str(), argv_p.data(), env_p.data());
-        _exit(127);
+        exec_child(launch, out);
     }
     ::setpgid(pid, pid);
     pid_ = pid;
