@@ -59,9 +59,10 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "${JOBS:-2}" --target "${targets[@]}"
 fi
 
-seeds="$build/seeds"
-rm -rf "$seeds"
-mkdir -p "$seeds"
+# Seeds of this run only, so that runs of other targets side by side keep theirs.
+mkdir -p "$build"
+seeds=$(mktemp -d "$build/seeds.XXXXXX")
+trap 'rm -rf "$seeds"' EXIT
 python3 - "$root" "$seeds" <<'PY'
 import glob, io, os, re, struct, sys, zipfile, zlib
 root, seeds = sys.argv[1], sys.argv[2]
