@@ -65,7 +65,7 @@ TEST(TextFileFormat, BytesThatAreNotUtf8AreRefused) {
         {"above_max", "\xF4\x90\x80\x80", false},
         {"truncated", "\xE2\x82", false},
         {"stray_continuation", "\x80", false},
-        {"utf16_bom", "\xFF\xFE<\0p\0", false},
+        {"utf16_bom", std::string("\xFF\xFE<\0p\0", 6), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.name;
