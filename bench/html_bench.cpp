@@ -12,7 +12,7 @@
 namespace {
 
 const std::string& page() {
-    static const std::string p = moxal::bench::make_template_page(300 * 1024);
+    static const std::string p = moxal::bench::make_template_page(std::size_t{300} * 1024);
     return p;
 }
 

@@ -179,7 +179,7 @@ inline void append_tail(std::string& out) {
 // A page of at least `target_bytes` bytes (a little more: whole sections).
 inline std::string make_template_page(std::size_t target_bytes) {
     std::string out;
-    out.reserve(target_bytes + 16 * 1024);
+    out.reserve(target_bytes + std::size_t{16} * 1024);
     append_head(out);
     std::string tail;
     append_tail(tail);

@@ -25,7 +25,7 @@ int run_html(const Args& args) {
     const auto doc = html::Document::parse(source);
     source = std::string();  // the tree holds what is needed from here on
     // Written in pieces, so a large page is never held twice.
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     std::string piece;
     piece.reserve(kChunk + kChunk / 4);
     html::write_inner_chunked(*doc->root(), piece, kChunk, [](std::string& text) {

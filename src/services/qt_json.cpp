@@ -30,8 +30,8 @@ Json to_json(const QJsonValue& value) {
             return value.toString().toStdString();
         case QJsonValue::Array: {
             Json list = Json::array();
-            for (const QJsonValue& item : value.toArray()) {
-                list.push_back(to_json(item));
+            for (const auto& item : value.toArray()) {
+                list.push_back(to_json(QJsonValue(item)));
             }
             return list;
         }

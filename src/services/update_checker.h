@@ -23,7 +23,7 @@ class UpdateChecker : public QObject {
   public:
     static constexpr int TIMEOUT_MS = 6000;
     static constexpr char USER_AGENT[] = "MoxalUpdater/1.0";
-    static constexpr qint64 CHECK_INTERVAL_SECS = 24 * 60 * 60;
+    static constexpr qint64 CHECK_INTERVAL_SECS = qint64{24} * 60 * 60;
 
     UpdateChecker(Preferences* prefs, Logger* logger, QString current_version,
                   qint64 current_build = 0, QObject* parent = nullptr);

@@ -16,7 +16,7 @@ struct FetchRequest {
     QByteArray user_agent;
     int timeout_ms = 6000;
     // The feed is a few hundred bytes; a larger answer is refused.
-    qint64 max_bytes = 1024 * 1024;
+    qint64 max_bytes = qint64{1024} * 1024;
     QEventLoop::ProcessEventsFlags wait_flags = QEventLoop::AllEvents;
     // Polled while waiting; true abandons the request.
     std::function<bool()> cancelled;

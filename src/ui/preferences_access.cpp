@@ -54,7 +54,7 @@ QList<RecentEntry> recent_projects(const Preferences* prefs) {
         return entries;
     }
     const QJsonArray list = prefs->get_recent_projects();
-    for (const QJsonValue& value : list) {
+    for (const auto& value : list) {
         const QJsonObject entry = value.toObject();
         entries.append({entry.value(QStringLiteral("path")).toString(),
                         entry.value(QStringLiteral("name")).toString(),

@@ -20,6 +20,7 @@ CliResult run_cli(const std::vector<std::string>& args) {
     std::vector<std::string> argv_storage{cli_path().string()};
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argv_storage.size() + 1);
     for (auto& a : argv_storage) {
         argv.push_back(a.data());
     }

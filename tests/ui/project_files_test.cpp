@@ -34,7 +34,7 @@ class ProjectFilesTest : public QObject {
 
     // The example folder with its "inputPath" set to `input`.
     QString project_with_input(const QString& name, const QString& input) {
-        const QString folder = projects_ + "/" + name;
+        QString folder = projects_ + "/" + name;
         fs_utils::copy_tree(ui::to_fs_path(example_->folder), ui::to_fs_path(folder));
         Json record = read_json(folder + "/project.json");
         record["inputPath"] = input.toStdString();

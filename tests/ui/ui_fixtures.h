@@ -65,7 +65,7 @@ inline QString make_package(const QString& dir, const QString& file_name, const 
                             const QString& engine) {
     QTemporaryDir scratch;
     make_project_folder(scratch.path() + "/p", name, engine);
-    const QString target = dir + "/" + file_name;
+    QString target = dir + "/" + file_name;
     package::write_moxalproj_package(ui::to_fs_path(scratch.path() + "/p"), ui::to_fs_path(target));
     return target;
 }

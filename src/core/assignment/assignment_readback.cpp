@@ -9,7 +9,7 @@ namespace moxal::assignment {
 
 namespace {
 
-Json stored(const Json& entry, const char* key, Json fallback) {
+Json stored(const Json& entry, const char* key, const Json& fallback) {
     auto it = entry.find(key);
     return it == entry.end() || it->is_null() ? fallback : *it;
 }

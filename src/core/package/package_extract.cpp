@@ -74,6 +74,7 @@ std::vector<Job> plan_jobs(const ZipReader& reader, const fs::path& output_dir) 
         }
     }
     std::vector<Job> jobs;
+    jobs.reserve(last_member.size());
     for (const auto& [target, index] : last_member) {
         jobs.push_back({index, target});
     }

@@ -65,7 +65,7 @@ bool Regex::run(std::string_view subject, size_t offset, unsigned options,
         match->subject_ = subject;
         match->regex_ = this;
         match->spans_.assign(pairs, {RegexMatch::npos, RegexMatch::npos});
-        for (uint32_t i = 0; i < pairs; ++i) {
+        for (std::size_t i = 0; i < pairs; ++i) {
             if (ovector[2 * i] != PCRE2_UNSET) {
                 match->spans_[i] = {ovector[2 * i], ovector[2 * i + 1]};
             }

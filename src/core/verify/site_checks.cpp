@@ -200,6 +200,7 @@ std::vector<PageReport> check_built_site(const fs::path& out_dir, const SiteExpe
     std::sort(files.begin(), files.end());
     SiteChecker checker(out_dir, expected, options);
     std::vector<PageReport> reports;
+    reports.reserve(files.size());
     for (const fs::path& file : files) {
         reports.push_back(text::to_lower(file.extension().string()) == ".css"
                               ? checker.check_stylesheet(file)

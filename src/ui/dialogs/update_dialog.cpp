@@ -22,7 +22,9 @@ class UpdateMessageBox : public QMessageBox {
   protected:
     void closeEvent(QCloseEvent* event) override {
         if (without_escape_button_) {
-            QDialog::closeEvent(event);
+            // QMessageBox refuses to close without an escape button; this
+            // box closes from its title bar all the same.
+            QDialog::closeEvent(event);  // NOLINT(bugprone-parent-virtual-call)
         } else {
             QMessageBox::closeEvent(event);
         }

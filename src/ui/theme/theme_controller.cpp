@@ -46,7 +46,7 @@ void ThemeController::start(Preferences* prefs) {
 }
 
 QString ThemeController::_preferred_font_family() const {
-    const QString family = pref_text(prefs_, "ui_font_family").trimmed();
+    QString family = pref_text(prefs_, "ui_font_family").trimmed();
     if (family.compare(SYSTEM, Qt::CaseInsensitive) == 0) {
         return {};
     }

@@ -45,7 +45,7 @@ bool is_generic_family(const QString& family) {
 
 // Empty when the text means "no preference".
 QString usable_family(const QString& family) {
-    const QString trimmed = family.trimmed();
+    QString trimmed = family.trimmed();
     if (trimmed.isEmpty() || trimmed.compare(QLatin1String("system"), Qt::CaseInsensitive) == 0) {
         return {};
     }

@@ -6,14 +6,14 @@
 namespace moxal::ui {
 
 TintedIconEngine::TintedIconEngine(QIcon base, QColor color)
-    : base_(std::move(base)), color_(std::move(color)) {}
+    : base_(std::move(base)), color_(color) {}
 
 QIcon TintedIconEngine::tinted(const QIcon& base, const QColor& color) {
     return base.isNull() ? QIcon() : QIcon(new TintedIconEngine(base, color));
 }
 
 QPixmap TintedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
-    const QPixmap source = base_.pixmap(size, mode, state);
+    QPixmap source = base_.pixmap(size, mode, state);
     if (source.isNull()) {
         return source;
     }

@@ -16,6 +16,7 @@ Json j(const char* text) {
 
 std::vector<std::string> keys_of(const std::vector<AssignmentOption>& options) {
     std::vector<std::string> keys;
+    keys.reserve(options.size());
     for (const auto& option : options) {
         keys.push_back(option.key);
     }

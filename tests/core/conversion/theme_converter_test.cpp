@@ -74,7 +74,7 @@ class ThemeConverterTest : public ::testing::Test {
     Project project(const std::string& name = "My Blog", const std::string& engine = "hugo") {
         return Project{name, input().string(), output().string(), engine};
     }
-    bool convert(const Project& p, std::optional<fs::path> manifest_path) {
+    bool convert(const Project& p, const std::optional<fs::path>& manifest_path) {
         ThemeConverter converter(&logger_, kTestEngines);
         return converter.convert(p, manifest_path);
     }

@@ -16,7 +16,7 @@ namespace {
 void run_with_small_stack(const std::function<void()>& work) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_attr_setstacksize(&attr, std::size_t{256} * 1024);
     pthread_t thread;
     auto call = [](void* arg) -> void* {
         (*static_cast<const std::function<void()>*>(arg))();

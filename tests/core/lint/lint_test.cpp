@@ -221,6 +221,7 @@ const std::vector<Case>& cases() {
   ]
 })",
          {"manifest.json:3:50: error: static folder 'static' does not exist in the template",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line cut in two
           "manifest.json:5:43: error: single layout 'blog/wide.html' does not exist in the "
           "template",
           "manifest.json:8:14: error: home page 'start.html' does not exist in the template",

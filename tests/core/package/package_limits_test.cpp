@@ -11,7 +11,7 @@ namespace {
 using package::MoxalProjPackageError;
 
 // A package around members whose declared size may differ from their content.
-std::string package_with(std::vector<package::ZipMember> members) {
+std::string package_with(const std::vector<package::ZipMember>& members) {
     std::string payload = package::zlib_compress_level9(package::build_zip_archive(members));
     package::scramble_in_place(payload);
     return package_bytes(payload);
@@ -44,6 +44,7 @@ TEST(PackageLimits, OversizedContentsAreRefusedBeforeAnythingIsWritten) {
         {"members that together pass the limit",
          [&] {
              std::vector<package::ZipMember> members;
+             members.reserve(3);
              for (int i = 0; i < 3; ++i) {
                  members.push_back(package::make_member("part" + std::to_string(i),
                                                         std::string(7 << 20, 'a'), 0));

@@ -57,6 +57,7 @@ inline std::string package_bytes(std::string_view payload, unsigned char version
 inline std::string payload_of(const std::vector<std::pair<std::string, std::string>>& files,
                               bool scrambled = true) {
     std::vector<package::ZipMember> members;
+    members.reserve(files.size());
     for (const auto& [name, content] : files) {
         members.push_back(package::make_member(name, content, 1600000000));
     }

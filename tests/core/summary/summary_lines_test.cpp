@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"useForAllSections": true, "pelicanTarget": "article",
                         "pelicanInclude": "author, category", "pelicanExclude": "archives"})",
                     {"- Moxal will treat this folder as a content section.",
+                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line cut in two
                      "- It looks for section templates like list and single variants in this "
                      "folder.",
                      "- These Pelican template rules apply to all sections.",

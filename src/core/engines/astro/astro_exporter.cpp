@@ -196,6 +196,7 @@ void AstroExporter::ensure_default_includes(const std::vector<std::string>& part
     write_text(layout, astro::add_component_imports(text, kBaseLayout,
                                                     context_for(kBaseLayout).components));
     std::vector<std::string> components;
+    components.reserve(wanted.size());
     for (const auto& [name, component] : wanted) {
         components.push_back(component);
     }

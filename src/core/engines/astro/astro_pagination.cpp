@@ -117,6 +117,9 @@ std::string pagination_markup(const PaginationParts& parts) {
         "]} href={pageNumber === 1 ? " + base_path + " : `${" + base_path +
         "}${pageNumber}/`} aria-current={pageNumber === Astro.props.page.currentPage ? \"page\" "
         ": undefined}>{pageNumber}</a>";
+    const std::string page_numbers =
+        "    {Array.from({ length: Astro.props.page.lastPage }, (_, index) => index + 1)"
+        ".map((pageNumber) => (";
     const std::vector<std::string> lines{
         "{Astro.props.page && Astro.props.page.lastPage > 1 && (",
         "  <" + parts.wrapper_tag + parts.wrapper_attributes + ">",
@@ -126,8 +129,7 @@ std::string pagination_markup(const PaginationParts& parts) {
         "    ) : (",
         "      <span class={" + b + " + \" disabled\"} aria-disabled=\"true\">" + pv + "</span>",
         "    )}",
-        "    {Array.from({ length: Astro.props.page.lastPage }, (_, index) => index + "
-        "1).map((pageNumber) => (",
+        page_numbers,
         "      " + page_link,
         "    ))}",
         "    {Astro.props.page.url.next ? (",
@@ -185,7 +187,7 @@ std::string replace_pagination_marker(const std::string& text, const std::string
     const bool listed = doc->root()->find_first_tag("li") != nullptr;
     const std::string markup = listed ? list_pagination_markup(partial_html)
                                       : pagination_markup(pagination_parts(partial_html));
-    auto to_markup = [&markup](const RegexMatch&) { return markup; };
+    auto to_markup = [&markup](const RegexMatch&) -> const std::string& { return markup; };
     return empty_pair.replace(self_closing.replace(text, to_markup), to_markup);
 }
 

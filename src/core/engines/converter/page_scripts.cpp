@@ -96,6 +96,7 @@ std::string MoxalConverter::_page_own_scripts(const std::string& source,
         return {};
     }
     std::vector<std::string> own;
+    own.reserve(own_at.size());
     for (std::size_t i : own_at) {
         own.push_back(text::trim(written[i]->outer_html()));
     }

@@ -90,6 +90,7 @@ std::string pelican_themeconf(std::vector<std::string> slugs, int page_size,
     std::sort(slugs.begin(), slugs.end());
     slugs.erase(std::unique(slugs.begin(), slugs.end()), slugs.end());
     std::vector<std::string> literals;
+    literals.reserve(slugs.size());
     for (const std::string& slug : slugs) {
         literals.push_back(python_string_literal(slug));
     }

@@ -61,7 +61,7 @@ std::string lower_name(const std::string& value, std::string_view fallback) {
 
 }  // namespace
 
-WordPressAdapter::WordPressAdapter(std::string partials_dir)
+WordPressAdapter::WordPressAdapter(const std::string& partials_dir)
     : partials_dir_(trim_slashes(partials_dir)) {
     if (partials_dir_.empty()) {
         partials_dir_ = "template-parts";

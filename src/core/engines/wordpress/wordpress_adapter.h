@@ -14,7 +14,7 @@ namespace moxal {
 class WordPressAdapter : public EngineAdapter {
   public:
     // `partials_dir` is trimmed of blanks and "/"; empty means "template-parts".
-    explicit WordPressAdapter(std::string partials_dir = "template-parts");
+    explicit WordPressAdapter(const std::string& partials_dir = "template-parts");
 
     std::string name() const override { return "wordpress"; }
     std::string expr_for_bind(const std::string& key,

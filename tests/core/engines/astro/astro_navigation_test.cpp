@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> titles_and_urls(const std::vector<NavItem>& items) {
     std::vector<std::string> out;
+    out.reserve(items.size());
     for (const NavItem& item : items) {
         out.push_back(item.title + " " + item.url);
     }

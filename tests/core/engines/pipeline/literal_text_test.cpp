@@ -50,8 +50,7 @@ TEST_F(LiteralText, OnlyTemplateTextIsEscapedAndInsertedCodeStaysLive) {
              "<a href=\"norm:about\">a</a>",
              "<img src='{{ asset \"assets/img/a.png\" }}' alt=\"\xC2\xAB{{ alt }}\xC2\xBB\"/>",
              "<!--\xC2\xAB {{ c }} \xC2\xBB-->",
-             "<script>\xC2\xAB"
-             "var a = \"{{ s }}\" && 1 < 2;\xC2\xBB</script>",
+             "<script>\xC2\xABvar a = \"{{ s }}\" && 1 < 2;\xC2\xBB</script>",
              // Text that looks like the conversion's tokens stays as written.
              "<p>__MOXAL_RAW_HTML_1__ __MOXAL_LITERAL_1__ __MOXAL_WP_PHP_0_1__</p>",
              "[for item in posts count=1]",

@@ -162,7 +162,7 @@ TEST(PubliiFrame, StylesheetsLinkedBySourcePagesComeFirst) {
 
 TEST(PubliiFrame, HeadAndFooterPartialsOfAThemeFolder) {
     fs_utils::TempDir tmp;
-    fs::path theme = tmp.path();
+    const fs::path& theme = tmp.path();
     test::write_files(theme, {{"partials/head.hbs", "<head><title>T</title></head>"},
                               {"partials/footer.hbs", "<footer>f</footer>"},
                               {"partials/footer-landing.hbs", "<footer>l</footer>"},

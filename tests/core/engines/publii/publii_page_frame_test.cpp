@@ -125,7 +125,7 @@ TEST(PubliiListings, DefaultListingsAreTheUndesignedOnes) {
 
 TEST(PubliiListings, TaxonomyListingsFollowTheDesignedPostsListing) {
     fs_utils::TempDir tmp;
-    fs::path theme = tmp.path();
+    const fs::path& theme = tmp.path();
     const std::string posts =
         "{{> head}}\n<main>\n{{#if featuredImage.url}}{{#featuredImage}}<img src=\"{{url}}\" "
         "alt=\"{{tag.name}}\">{{/featuredImage}}{{/if}}\n<h1>Journal</h1>\n<div class=\"row "

@@ -87,6 +87,7 @@ TEST(HeadAssets, ExternalAndRelativeFilesAreEnqueuedOnce) {
     EXPECT_EQ(head_asset_lines(head),
               (std::vector<std::string>{
                   "add_action('wp_enqueue_scripts', function () {",
+                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line cut in two
                   "  wp_enqueue_style('moxal-head-style-1', "
                   "'https://fonts.example.com/css?family=A&amp;x', array(), null);",
                   "  wp_enqueue_style('moxal-head-style-2', get_template_directory_uri() . "
