@@ -315,7 +315,8 @@ class UpdateCheckerTest : public QObject {
         QCOMPARE(prefs_->get(LAST_CHECKED).toString(), recent);  // nothing recorded
         QCOMPARE(announced.size(), 0);
 
-        prefs_->set(LAST_CHECKED, utc_text(QDateTime::currentDateTimeUtc().addSecs(-25 * 3600)));
+        prefs_->set(LAST_CHECKED,
+                    utc_text(QDateTime::currentDateTimeUtc().addSecs(qint64{-25} * 3600)));
         QVERIFY(updates->check_now());
         QCOMPARE(server_.requests().size(), 1);
         QVERIFY(!updates->should_check());
@@ -330,11 +331,14 @@ class UpdateCheckerTest : public QObject {
         QTest::newRow("unreadable") << QJsonValue("yesterday") << true;
         QTest::newRow("not a text") << QJsonValue(5) << true;
         QTest::newRow("an hour ago") << QJsonValue(utc_text(now.addSecs(-3600))) << false;
-        QTest::newRow("23 hours ago") << QJsonValue(utc_text(now.addSecs(-23 * 3600))) << false;
-        QTest::newRow("25 hours ago") << QJsonValue(utc_text(now.addSecs(-25 * 3600))) << true;
+        QTest::newRow("23 hours ago")
+            << QJsonValue(utc_text(now.addSecs(qint64{-23} * 3600))) << false;
+        QTest::newRow("25 hours ago")
+            << QJsonValue(utc_text(now.addSecs(qint64{-25} * 3600))) << true;
         QTest::newRow("with Z") << QJsonValue(now.addSecs(-60).toString(Qt::ISODate)) << false;
         QTest::newRow("other offset")
-            << QJsonValue(now.addSecs(-25 * 3600).toOffsetFromUtc(5 * 3600).toString(Qt::ISODate))
+            << QJsonValue(
+                   now.addSecs(qint64{-25} * 3600).toOffsetFromUtc(5 * 3600).toString(Qt::ISODate))
             << true;
         QTest::newRow("without offset counts as UTC")
             << QJsonValue(now.addSecs(-3600).toString("yyyy-MM-ddTHH:mm:ss")) << false;
@@ -369,7 +373,7 @@ class UpdateCheckerTest : public QObject {
             {"404 Not Found", "missing", {}, false},
             {"200 OK", "{\"latest\": {", {}, false},
             {"200 OK", {}, {}, true},
-            {"200 OK", QByteArray(2 * 1024 * 1024, ' '), {}, false},
+            {"200 OK", QByteArray(qsizetype{2} * 1024 * 1024, ' '), {}, false},
             {"302 Found", {}, "Location: http://moxal.invalid/feed.json\r\n", false},
         };
         server_.set_reply(replies[reply]);
