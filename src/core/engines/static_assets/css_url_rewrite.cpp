@@ -21,16 +21,18 @@ namespace {
 // undo the skip of an address like "url(//x)", whose doubled slash the import
 // rewrite then cleans into one that the next pass rewrites again.
 const Regex& css_url_pattern() {
-    static const Regex re(R"re(@import\s+(\s*['"])[^'"]+\1|url\(\s*(['"]?)([^'"\)]+)\2\s*\))re",
+    static const Regex re(R"re(@import\s+(['"])[^'"]+\1|url\(\s*(['"]?)([^'"\)]+)\2\s*\))re",
                           Regex::IgnoreCase);
     return re;
 }
 
 // A quoted @import address, bare or in url(): the closing parenthesis belongs
 // to the match only after an opening one, so a stray ")" after a bare address
-// stays where it is (and a second pass changes nothing).
+// stays where it is (and a second pass changes nothing). The quote groups
+// hold the quote alone: blanks beside it are dropped with the url( wrapper,
+// as a second pass would drop them.
 const Regex& css_import_pattern() {
-    static const Regex re(R"re(@import\s+(?:url\((\s*['"])([^'"]+)\1\s*\)|(\s*['"])([^'"]+)\3))re",
+    static const Regex re(R"re(@import\s+(?:url\(\s*(['"])([^'"]+)\1\s*\)|(['"])([^'"]+)\3))re",
                           Regex::IgnoreCase);
     return re;
 }
