@@ -10,6 +10,12 @@
 #include "core/util/error.h"
 #include "core/util/text.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace moxal::fs_utils {
 
 namespace {
@@ -47,6 +53,8 @@ void ensure_parent(const fs::path& path) {
 
 }  // namespace
 
+#ifdef _WIN32
+
 std::string read_file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
@@ -67,6 +75,56 @@ std::string read_file_bytes(const fs::path& path) {
     return bytes;
 }
 
+#else
+
+namespace {
+
+// Closes the descriptor when the read or write is done, however it ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+}  // namespace
+
+// One open, one fstat and reads straight into the result: a conversion reads
+// every page and writes every template, so the calls per file count.
+std::string read_file_bytes(const fs::path& path) {
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        throw FileError("Cannot read file: " + describe(path));
+    }
+    std::string bytes;
+    // One byte more than the size: the read that finds the end needs room.
+    bytes.resize(S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536);
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            bytes.resize(bytes.size() * 2);  // grew while being read, or not a plain file
+        }
+        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw FileError("Cannot read file: " + describe(path));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+#endif
+
 std::string read_utf8_file(const fs::path& path) {
     std::string bytes = read_file_bytes(path);
     if (!text::is_valid_utf8(bytes)) {
@@ -75,15 +133,13 @@ std::string read_utf8_file(const fs::path& path) {
     return bytes;
 }
 
+#ifdef _WIN32
+
 void write_file_bytes(const fs::path& path, std::string_view bytes) {
     ensure_parent(path);
     // C streams keep the system's reason in errno, which the message passes on.
     errno = 0;
-#ifdef _WIN32
     std::FILE* file = _wfopen(path.c_str(), L"wb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-#endif
     if (file == nullptr) {
         fail_write(path, errno);
     }
@@ -97,6 +153,42 @@ void write_file_bytes(const fs::path& path, std::string_view bytes) {
         fail_write(path, error);
     }
 }
+
+#else
+
+void write_file_bytes(const fs::path& path, std::string_view bytes) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    // The folder is made only when the file cannot be opened without it: most
+    // files of a theme go to folders that already exist.
+    FileDescriptor file{::open(path.c_str(), kFlags, 0666)};
+    if (file.fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        ensure_parent(path);
+        file.fd = ::open(path.c_str(), kFlags, 0666);
+    }
+    if (file.fd < 0) {
+        fail_write(path, errno);
+    }
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(file.fd, p, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail_write(path, n < 0 ? errno : EIO);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) {
+        fail_write(path, errno);
+    }
+}
+
+#endif
 
 std::string_view native_line_end() {
 #ifdef _WIN32

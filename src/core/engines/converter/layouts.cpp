@@ -85,7 +85,7 @@ ScaffoldLayout PageRewriter::build_scaffold_layout(const std::string& html) {
         main->clear_children();
         main->append_text(placeholder);
     }
-    std::string layout = rewrite_asset_urls(rewrite_moxal_links(doc->html()));
+    std::string layout = rewrite_links_and_asset_urls(doc->html());
     result.text = strip_all_block_markers(layout);
     return result;
 }

@@ -40,10 +40,15 @@ std::string PageRewriter::body_pipeline(const std::string& html, bool strip_bloc
     if (text::contains(out, bind_attr)) {
         out = apply_binds_in_html(out);
     }
-    if (text::contains(out, link_attr) || text::contains(out, "<a")) {
+    // Links come out as the engine's page addresses, which name no asset
+    // folder: whether asset URLs need rewriting shows before the links step.
+    const bool links = text::contains(out, link_attr) || text::contains(out, "<a");
+    const bool assets = mentions_asset_root(out);
+    if (links && assets) {
+        out = rewrite_links_and_asset_urls(out);
+    } else if (links) {
         out = rewrite_moxal_links(out);
-    }
-    if (mentions_asset_root(out)) {
+    } else if (assets) {
         out = rewrite_asset_urls(out);
     }
     if (strip_block_markers && text::contains(out, block_attr)) {

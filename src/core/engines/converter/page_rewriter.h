@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,9 +108,11 @@ class PageRewriter {
     void set_source_page(const std::filesystem::path& page);
     std::string rewrite_urls_in_css(const std::string& css);
     std::string rewrite_asset_urls(const std::string& html);
-    // Asset URLs of a page written as it is at `out_path` of the theme.
-    std::string rewrite_verbatim_page_asset_urls(const std::string& html,
-                                                 const std::string& out_path);
+    // rewrite_moxal_links, then rewrite_asset_urls (when the engine rewrites
+    // them), on one reading of the page; with `verbatim_out_path`, asset URLs
+    // of a page written as it is at that path of the theme.
+    std::string rewrite_links_and_asset_urls(const std::string& html,
+                                             const std::string* verbatim_out_path = nullptr);
 
     // --- Pipeline groups and post-processing ---------------------------------
     // Conditionals, loops, binds, page links, asset URLs; then, when asked,
@@ -156,6 +159,8 @@ class PageRewriter {
     // under another name), else `preferred`.
     static std::string _list_loop_collection(const std::string& html, const std::string& preferred);
 
+    void _rewrite_moxal_links_in(html::Node& root);
+    void _rewrite_asset_urls_in(html::Node& root);
     // The path asset_url_expr takes for a URL of the page, query and fragment
     // kept, or nothing when the URL does not name a file of a static folder.
     std::optional<std::string> _asset_path_of(std::string_view url) const;
@@ -194,7 +199,10 @@ class PageRewriter {
 
     std::filesystem::path static_src_root_;
     std::vector<std::string> static_folders_;  // cleaned, longest first
-    std::string source_page_dir_;              // "" for the source root
+    // Whether a static folder path names a file: pages of a template address
+    // the same few files over and over, and files do not change during a run.
+    mutable std::unordered_map<std::string, bool> static_file_seen_;
+    std::string source_page_dir_;  // "" for the source root
     const std::string* verbatim_out_path_ = nullptr;
 
     // The section list page being converted: its section, the loop that lists

@@ -48,11 +48,10 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     fs::path file = _path_inside(src_root, page.path);
     const std::string source = _read_source_html(file);
     exporter_.record_source_html(source);
-    std::string html = rewriter_.rewrite_moxal_links(source);
     std::string slug = page.slug && !page.slug->empty() ? *page.slug : file.stem().string();
     check_output_name(slug);
     std::string out_path = adapter_.out_landing_template(slug);
-    html = rewriter_.rewrite_verbatim_page_asset_urls(html, out_path);
+    std::string html = rewriter_.rewrite_links_and_asset_urls(source, &out_path);
     // A framed or templated page keeps only its main content: the scripts
     // that the template's frame does not load follow it.
     auto with_own_scripts = [own = _page_own_scripts(source, html)](const std::string& main) {
@@ -70,8 +69,8 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
             Extraction page_parts = rewriter_.extract_partials_and_main(
                 html, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
             _partial_intake(page_parts.partials, partials_, true);
-            std::string main = rewriter_.rewrite_asset_urls(
-                rewriter_.rewrite_moxal_links(with_own_scripts(page_parts.main)));
+            std::string main =
+                rewriter_.rewrite_links_and_asset_urls(with_own_scripts(page_parts.main));
             _write_template(out_path, header + rewriter_.finish(main), true);
             break;
         }
@@ -93,7 +92,7 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
 void MoxalConverter::_convert_search_page(const PageSpec& page, const fs::path& src_root) {
     std::string html = _read_source_html(_path_inside(src_root, page.path));
     exporter_.record_source_html(html);
-    html = rewriter_.rewrite_asset_urls(rewriter_.rewrite_moxal_links(html));
+    html = rewriter_.rewrite_links_and_asset_urls(html);
     std::optional<std::string> out_path = adapter_.out_search_template();
     if (!out_path) {
         return;
@@ -110,7 +109,7 @@ void MoxalConverter::_convert_search_page(const PageSpec& page, const fs::path& 
         main = rewriter_.apply_binds_in_html(
             rewriter_.apply_loops(rewriter_.apply_conditionals(main)));
     }
-    main = rewriter_.rewrite_asset_urls(rewriter_.rewrite_moxal_links(main));
+    main = rewriter_.rewrite_links_and_asset_urls(main);
     if (markup_only) {
         main = rewriter_.strip_all_block_markers(main);
     }

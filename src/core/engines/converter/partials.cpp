@@ -163,8 +163,7 @@ void MoxalConverter::_partial_intake(const PartialRegister& found, PartialRegist
         if (partials.contains(name)) {
             continue;
         }
-        std::string content =
-            rewriter_.rewrite_asset_urls(rewriter_.rewrite_moxal_links(raw_content));
+        std::string content = rewriter_.rewrite_links_and_asset_urls(raw_content);
         if (rewrite_head_title && text::to_lower(text::trim(name)) == "head") {
             content = rewriter_.rewrite_head_title_if_present(content);
         }

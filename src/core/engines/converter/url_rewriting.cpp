@@ -5,6 +5,7 @@
 #include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
 #include "core/engines/static_assets/asset_paths.h"
+#include "core/html/walk.h"
 #include "core/util/regex.h"
 
 namespace moxal {
@@ -18,7 +19,31 @@ std::string PageRewriter::rewrite_moxal_links(const std::string& html) {
         return html;
     }
     auto doc = parse(html);
-    Node& root = *doc->root();
+    _rewrite_moxal_links_in(*doc->root());
+    return doc->html();
+}
+
+std::string PageRewriter::rewrite_links_and_asset_urls(const std::string& html,
+                                                       const std::string* verbatim_out_path) {
+    if (html.empty()) {
+        return html;
+    }
+    // Both steps only change attribute values and style text, which read back
+    // as they were written: one tree serves both.
+    auto doc = parse(html);
+    _rewrite_moxal_links_in(*doc->root());
+    if (_asset_rewriting_enabled()) {
+        verbatim_out_path_ = verbatim_out_path;
+        struct Reset {
+            const std::string*& path;
+            ~Reset() { path = nullptr; }
+        } reset{verbatim_out_path_};
+        _rewrite_asset_urls_in(*doc->root());
+    }
+    return doc->html();
+}
+
+void PageRewriter::_rewrite_moxal_links_in(Node& root) {
     for (Node* element : root.find_all_with_attr(link_attr)) {
         std::string target = trimmed_attr(*element, link_attr);
         if (!target.empty()) {
@@ -47,7 +72,6 @@ std::string PageRewriter::rewrite_moxal_links(const std::string& html) {
             anchor->set_attr("href", std::move(*normalized));
         }
     }
-    return doc->html();
 }
 
 bool should_skip_url(std::string_view url) {
@@ -89,6 +113,7 @@ void PageRewriter::use_static_folders(const fs::path& src_root,
                                       const std::vector<std::string>& folders) {
     static_src_root_ = src_root;
     static_folders_.clear();
+    static_file_seen_.clear();
     for (const std::string& folder : folders) {
         std::string clean = static_assets::resolve_url_path(folder, false);
         if (!clean.empty()) {
@@ -160,9 +185,13 @@ std::optional<std::string> PageRewriter::_asset_path_of(std::string_view url) co
         if (!resolved.starts_with(folder + "/")) {
             continue;
         }
-        std::error_code ec;
-        if (!fs::is_regular_file(static_src_root_ / resolved, ec) &&
-            !fs::is_regular_file(static_src_root_ / percent_decoded(resolved), ec)) {
+        auto [known, added] = static_file_seen_.try_emplace(resolved, false);
+        if (added) {
+            std::error_code ec;
+            known->second = fs::is_regular_file(static_src_root_ / resolved, ec) ||
+                            fs::is_regular_file(static_src_root_ / percent_decoded(resolved), ec);
+        }
+        if (!known->second) {
             return std::nullopt;  // not a file the theme will hold
         }
         std::string inner = resolved.substr(folder.size() + 1);
@@ -237,51 +266,45 @@ std::string PageRewriter::rewrite_asset_urls(const std::string& html) {
     if (!_asset_rewriting_enabled() || html.empty()) {
         return html;
     }
+    auto doc = parse(html);
+    _rewrite_asset_urls_in(*doc->root());
+    return doc->html();
+}
+
+void PageRewriter::_rewrite_asset_urls_in(Node& root) {
     // Any element: an anchor to a PDF of the static folders is an asset as
     // much as an image is.
     static constexpr std::string_view kUrlAttributes[] = {"href", "src", "poster", "data-src"};
     static constexpr std::string_view kSrcsetAttributes[] = {"srcset", "data-srcset"};
-    auto doc = parse(html);
-    Node& root = *doc->root();
-    for (std::string_view attr : kUrlAttributes) {
-        for (Node* element : root.find_all_with_attr(attr)) {
-            if (std::optional<std::string> url = _asset_url(*element->attr(attr))) {
-                element->set_attr(attr, std::move(*url));
+    html::walk_elements(root, [&](Node& element) {
+        if (element.attributes().empty() && !element.is("style")) {
+            return html::Walk::Into;
+        }
+        for (std::string_view attr : kUrlAttributes) {
+            if (const std::string* value = element.attr(attr)) {
+                if (std::optional<std::string> url = _asset_url(*value)) {
+                    element.set_attr(attr, std::move(*url));
+                }
             }
         }
-    }
-    for (std::string_view attr : kSrcsetAttributes) {
-        for (Node* element : root.find_all_with_attr(attr)) {
-            element->set_attr(attr, _rewrite_srcset(*element->attr(attr)));
+        for (std::string_view attr : kSrcsetAttributes) {
+            if (const std::string* value = element.attr(attr)) {
+                element.set_attr(attr, _rewrite_srcset(*value));
+            }
         }
-    }
-    for (Node* element : root.find_all_with_attr("style")) {
-        const std::string* style = element->attr("style");
-        if (!text::trim_view(*style).empty()) {
-            element->set_attr("style", _rewrite_style_attribute(*style));
+        if (const std::string* style = element.attr("style")) {
+            if (!text::trim_view(*style).empty()) {
+                element.set_attr("style", _rewrite_style_attribute(*style));
+            }
         }
-    }
-    for (Node* style : root.find_all_tag("style")) {
-        Node* only = style->first_child();
-        if (only != nullptr && only->is_text() && only == style->last_child()) {
-            only->set_data(rewrite_urls_in_css(only->data()));
+        if (element.is("style")) {
+            Node* only = element.first_child();
+            if (only != nullptr && only->is_text() && only == element.last_child()) {
+                only->set_data(rewrite_urls_in_css(only->data()));
+            }
         }
-    }
-    return doc->html();
-}
-
-std::string PageRewriter::rewrite_verbatim_page_asset_urls(const std::string& html,
-                                                           const std::string& out_path) {
-    verbatim_out_path_ = &out_path;
-    std::string rewritten;
-    try {
-        rewritten = rewrite_asset_urls(html);
-    } catch (...) {
-        verbatim_out_path_ = nullptr;
-        throw;
-    }
-    verbatim_out_path_ = nullptr;
-    return rewritten;
+        return html::Walk::Into;
+    });
 }
 
 }  // namespace moxal
