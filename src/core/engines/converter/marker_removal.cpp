@@ -99,7 +99,8 @@ std::string tag_without_markers(std::string_view text, size_t open, size_t& end)
             value_end = j;
         }
         std::string_view attribute_name = text.substr(name, i - name);
-        if (!text::to_lower(attribute_name).starts_with("data-moxal-")) {
+        constexpr std::string_view kMarker = "data-moxal-";
+        if (!text::iequals(attribute_name.substr(0, kMarker.size()), kMarker)) {
             out.append(text.substr(blank, value_end - blank));
         }
         i = value_end;
@@ -109,6 +110,23 @@ std::string tag_without_markers(std::string_view text, size_t open, size_t& end)
     return out;
 }
 
+// Where `lower` (written in lower case) first stands in `text` at or after
+// `from`, in any case; npos without one. Nothing is copied: templates can be
+// large, and a page may hold many scripts.
+size_t find_ignoring_case(std::string_view text, std::string_view lower, size_t from = 0) {
+    const char first = lower[0];
+    const char firsts[] = {
+        first, first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first, '\0'};
+    for (size_t at = text.find_first_of(firsts, from);
+         at != std::string_view::npos && at + lower.size() <= text.size();
+         at = text.find_first_of(firsts, at + 1)) {
+        if (text::iequals(text.substr(at, lower.size()), lower)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool is_ascii_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -116,7 +134,7 @@ bool is_ascii_letter(char c) {
 }  // namespace
 
 std::string remove_marker_attributes(std::string_view text) {
-    if (!text::contains(text::to_lower(text), "data-moxal-")) {
+    if (find_ignoring_case(text, "data-moxal-") == std::string_view::npos) {
         return std::string(text);
     }
     std::string out;
@@ -141,9 +159,8 @@ std::string remove_marker_attributes(std::string_view text) {
         std::string name = text::to_lower(text.substr(open + 1, 6));
         for (std::string_view raw : {"script", "style"}) {
             if (name.starts_with(raw)) {
-                std::string lower = text::to_lower(text.substr(i));
-                size_t close = lower.find("</" + std::string(raw));
-                size_t stop = close == std::string::npos ? text.size() : i + close;
+                size_t close = find_ignoring_case(text, "</" + std::string(raw), i);
+                size_t stop = close == std::string_view::npos ? text.size() : close;
                 out.append(text.substr(i, stop - i));
                 i = stop;
                 break;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -78,15 +79,18 @@ class MoxalConverter {
     // its main content.
     void _record_frame_scripts(const std::string& html);
     // The scripts of a landing page outside its main content and its partials
-    // that the scaffold layout does not load, each once, in page order, as
-    // written in `rewritten` (the page after its link and asset rewriting);
-    // empty before a scaffold layout was recorded.
-    std::string _page_own_scripts(const std::string& source, const std::string& rewritten);
+    // that the scaffold layout does not load, each once, in page order; none
+    // before a scaffold layout was recorded. Taken from the page's tree before
+    // its link and asset rewriting, written out after it.
+    std::vector<const html::Node*> _page_own_scripts(html::Node& root);
 
     // --- Source files --------------------------------------------------------
     // A page of the template, prepared by the page rewriter; each path is
     // read once per conversion.
     std::string _read_source_html(const std::filesystem::path& path);
+    // The same page as a tree, its text in `text`.
+    std::unique_ptr<html::Document> _read_source_document(const std::filesystem::path& path,
+                                                          std::string& text);
     // `relative` joined to `root`; refuses absolute paths and paths that leave
     // the root.
     static std::filesystem::path _path_inside(const std::filesystem::path& root,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 namespace moxal {
 
 namespace html {
+class Document;
 class Node;
 }  // namespace html
 
@@ -76,6 +78,8 @@ class PageRewriter {
     // The page without its ignored (sample-only) elements, its template text
     // swapped for literal tokens.
     std::string prepare_source_html(const std::string& html);
+    // The same page as a tree, for a caller that goes on editing it.
+    std::unique_ptr<html::Document> prepare_source_document(const std::string& html);
 
     // --- Partials, layouts and block markers ---------------------------------
     // Partials become includes; names in `reuse_existing` are not recorded
@@ -113,6 +117,8 @@ class PageRewriter {
     // of a page written as it is at that path of the theme.
     std::string rewrite_links_and_asset_urls(const std::string& html,
                                              const std::string* verbatim_out_path = nullptr);
+    void rewrite_links_and_asset_urls_in(html::Node& root,
+                                         const std::string* verbatim_out_path = nullptr);
 
     // --- Pipeline groups and post-processing ---------------------------------
     // Conditionals, loops, binds, page links, asset URLs; then, when asked,

@@ -65,42 +65,24 @@ void MoxalConverter::_record_frame_scripts(const std::string& html) {
     frame_script_keys_ = std::move(keys);
 }
 
-std::string MoxalConverter::_page_own_scripts(const std::string& source,
-                                              const std::string& rewritten) {
+std::vector<const Node*> MoxalConverter::_page_own_scripts(Node& root) {
     if (!frame_script_keys_) {
         return {};
     }
-    auto source_doc = parse(source);
-    Node& root = *source_doc->root();
     const Node* main = main_content_of(root, block_attr);
     if (main == nullptr) {
         return {};  // the body's remainder is the page's content, scripts with it
     }
-    std::vector<Node*> scripts = root.find_all_tag("script");
     std::set<std::string> seen = *frame_script_keys_;
-    std::vector<std::size_t> own_at;
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        const Node& script = *scripts[i];
-        if (main->contains(&script) || inside_partial(script, partial_attr) ||
-            !seen.insert(script_key(script)).second) {
+    std::vector<const Node*> own;
+    for (const Node* script : root.find_all_tag("script")) {
+        if (main->contains(script) || inside_partial(*script, partial_attr) ||
+            !seen.insert(script_key(*script)).second) {
             continue;
         }
-        own_at.push_back(i);
+        own.push_back(script);
     }
-    if (own_at.empty()) {
-        return {};  // the rewritten page is read only for scripts of its own
-    }
-    auto rewritten_doc = parse(rewritten);
-    std::vector<Node*> written = rewritten_doc->root()->find_all_tag("script");
-    if (scripts.size() != written.size()) {
-        return {};
-    }
-    std::vector<std::string> own;
-    own.reserve(own_at.size());
-    for (std::size_t i : own_at) {
-        own.push_back(text::trim(written[i]->outer_html()));
-    }
-    return text::join(own, "\n");
+    return own;
 }
 
 }  // namespace moxal

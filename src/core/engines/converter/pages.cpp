@@ -2,11 +2,13 @@
 // default page layout, landing pages and search pages.
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/output_names.h"
+#include "core/engines/converter/tree_helpers.h"
 #include "core/util/text.h"
 
 namespace moxal {
 
 namespace fs = std::filesystem;
+using html::Node;
 
 void MoxalConverter::_convert_home_page(const PageSpec& page, const fs::path& src_root) {
     std::string html = _read_source_html(_path_inside(src_root, page.path));
@@ -46,15 +48,23 @@ void MoxalConverter::_convert_default_page_layout(const fs::path& src_root) {
 
 void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path& src_root) {
     fs::path file = _path_inside(src_root, page.path);
-    const std::string source = _read_source_html(file);
+    std::string source;
+    auto doc = _read_source_document(file, source);
     exporter_.record_source_html(source);
     std::string slug = page.slug && !page.slug->empty() ? *page.slug : file.stem().string();
     check_output_name(slug);
     std::string out_path = adapter_.out_landing_template(slug);
-    std::string html = rewriter_.rewrite_links_and_asset_urls(source, &out_path);
     // A framed or templated page keeps only its main content: the scripts
-    // that the template's frame does not load follow it.
-    auto with_own_scripts = [own = _page_own_scripts(source, html)](const std::string& main) {
+    // that the template's frame does not load follow it, as rewritten below.
+    std::vector<const Node*> own_scripts = _page_own_scripts(*doc->root());
+    rewriter_.rewrite_links_and_asset_urls_in(*doc->root(), &out_path);
+    std::string html = doc->html();
+    std::vector<std::string> own_texts;
+    own_texts.reserve(own_scripts.size());
+    for (const Node* script : own_scripts) {
+        own_texts.push_back(text::trim(script->outer_html()));
+    }
+    auto with_own_scripts = [own = text::join(own_texts, "\n")](const std::string& main) {
         return own.empty() ? main : main + "\n" + own;
     };
 

@@ -10,6 +10,22 @@ namespace moxal {
 namespace fs = std::filesystem;
 using namespace converter_detail;
 
+std::unique_ptr<html::Document> MoxalConverter::_read_source_document(const fs::path& path,
+                                                                      std::string& text) {
+    rewriter_.set_source_page(path);
+    std::string key = path.lexically_normal().string();
+    if (auto cached = source_cache_.find(key); cached != source_cache_.end()) {
+        text = cached->second;
+        return parse(text);
+    }
+    // The prepared tree goes on to the caller as it is: its written text
+    // would read back as the same tree.
+    auto doc = rewriter_.prepare_source_document(fs_utils::read_utf8_file(path));
+    text = doc->html();
+    source_cache_.emplace(std::move(key), text);
+    return doc;
+}
+
 std::string MoxalConverter::_read_source_html(const fs::path& path) {
     rewriter_.set_source_page(path);
     // A page may be read more than once (page.html stands in for every
@@ -28,10 +44,14 @@ std::string PageRewriter::prepare_source_html(const std::string& html) {
     if (html.empty()) {
         return html;
     }
+    return prepare_source_document(html)->html();
+}
+
+std::unique_ptr<html::Document> PageRewriter::prepare_source_document(const std::string& html) {
     auto doc = parse(html);
     _remove_ignored_nodes(*doc->root());
     _escape_template_literals(*doc->root());
-    return doc->html();
+    return doc;
 }
 
 void PageRewriter::_remove_ignored_nodes(html::Node& root) {

@@ -28,19 +28,24 @@ std::string PageRewriter::rewrite_links_and_asset_urls(const std::string& html,
     if (html.empty()) {
         return html;
     }
+    auto doc = parse(html);
+    rewrite_links_and_asset_urls_in(*doc->root(), verbatim_out_path);
+    return doc->html();
+}
+
+void PageRewriter::rewrite_links_and_asset_urls_in(Node& root,
+                                                   const std::string* verbatim_out_path) {
     // Both steps only change attribute values and style text, which read back
     // as they were written: one tree serves both.
-    auto doc = parse(html);
-    _rewrite_moxal_links_in(*doc->root());
+    _rewrite_moxal_links_in(root);
     if (_asset_rewriting_enabled()) {
         verbatim_out_path_ = verbatim_out_path;
         struct Reset {
             const std::string*& path;
             ~Reset() { path = nullptr; }
         } reset{verbatim_out_path_};
-        _rewrite_asset_urls_in(*doc->root());
+        _rewrite_asset_urls_in(root);
     }
-    return doc->html();
 }
 
 void PageRewriter::_rewrite_moxal_links_in(Node& root) {
