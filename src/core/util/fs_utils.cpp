@@ -206,6 +206,12 @@ void write_text_file(const fs::path& path, std::string_view content, LineEnds en
     }
 }
 
+void replace_own_file(const fs::path& path, std::string_view text, LineEnds ends) {
+    std::error_code ec;
+    fs::remove(path, ec);  // a failure shows when writing
+    write_text_file(path, text, ends);
+}
+
 void write_file_atomic(const fs::path& path, std::string_view bytes) {
     ensure_parent(path);
     fs::path temp = path;

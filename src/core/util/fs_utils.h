@@ -22,6 +22,11 @@ std::string read_utf8_file(const fs::path& path);
 void write_file_bytes(const fs::path& path, std::string_view bytes);
 // Writes text; with Native line ends each "\n" becomes the platform's line end.
 void write_text_file(const fs::path& path, std::string_view text, LineEnds ends = LineEnds::LF);
+// Writes text as a new file in place of `path`, a file the running conversion
+// made: the old file is unlinked rather than truncated, which spares forcing
+// its contents to disk first (ext4 does so for a file truncated over). The
+// new file gets the default permissions.
+void replace_own_file(const fs::path& path, std::string_view text, LineEnds ends = LineEnds::LF);
 // Writes into a temporary file beside `path`, then renames it over `path`, so
 // readers see either the old or the new content, never a truncated file.
 void write_file_atomic(const fs::path& path, std::string_view bytes);

@@ -21,8 +21,13 @@ constexpr std::string_view kLiteralPrefix = "__MOXAL_LITERAL_";
 constexpr std::string_view kAnyTokenPrefix = "__MOXAL_";
 
 // `text` as the tree writes it: "&", "<", ">" (and '"' in a value) escaped.
-std::string written_form(std::string_view text, bool value) {
-    std::string out;
+// Most text has none of them: then `text` itself is the written form, and
+// `out` stays untouched.
+std::string_view written_form(std::string_view text, bool value, std::string& out) {
+    if (text.find_first_of(value ? "&<>\"" : "&<>") == std::string_view::npos) {
+        return text;
+    }
+    out.clear();
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
@@ -68,13 +73,14 @@ std::string PageRewriter::_literal_token(std::string escaped) {
 }
 
 void PageRewriter::_escape_template_literals(Node& root) {
+    std::string written;  // the escaped form of the piece being looked at
     Node* node = root.first_child();
     while (node != nullptr) {
         Node* parent = node->parent();
         std::string_view tag = parent != nullptr ? std::string_view(parent->tag()) : "";
         if (node->is_text()) {
             bool raw = is_raw_text_element(parent);
-            std::string html = raw ? node->data() : written_form(node->data(), false);
+            std::string_view html = raw ? node->data() : written_form(node->data(), false, written);
             LiteralPiece piece{html, raw ? LiteralPlace::RawText : LiteralPlace::Text, tag, {}};
             if (std::optional<std::string> escaped = _literal_replacement(piece)) {
                 node->set_data(_literal_token(std::move(*escaped)));
@@ -85,16 +91,18 @@ void PageRewriter::_escape_template_literals(Node& root) {
                 node->set_data(_literal_token(std::move(*escaped)));
             }
         } else if (node->is_element()) {
-            // Copied first: set_attr may change the list being read.
-            std::vector<html::Attribute> attributes = node->attributes();
-            for (const html::Attribute& attribute : attributes) {
+            // By index: setting a present attribute keeps the list as it is,
+            // but may move the strings the loop reads.
+            for (size_t i = 0; i < node->attributes().size(); ++i) {
+                const html::Attribute& attribute = node->attributes()[i];
                 if (attribute.name.starts_with("data-moxal-")) {
                     continue;  // the conversion's own markers
                 }
-                std::string html = written_form(attribute.value, true);
+                std::string_view html = written_form(attribute.value, true, written);
                 LiteralPiece piece{html, LiteralPlace::Attribute, node->tag(), attribute.name};
                 if (std::optional<std::string> escaped = _literal_replacement(piece)) {
-                    node->set_attr(attribute.name, _literal_token(std::move(*escaped)));
+                    const std::string name = attribute.name;
+                    node->set_attr(name, _literal_token(std::move(*escaped)));
                 }
             }
         }

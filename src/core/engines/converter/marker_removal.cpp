@@ -189,7 +189,7 @@ void remove_markers_from_theme(const fs::path& theme_root) {
         std::string bytes = fs_utils::read_file_bytes(it->path());
         std::string cleaned = remove_marker_attributes(bytes);
         if (cleaned != bytes) {
-            fs_utils::write_file_bytes(it->path(), cleaned);
+            fs_utils::replace_own_file(it->path(), cleaned);
         }
     }
 }

@@ -46,7 +46,7 @@ void keep_one_main(const fs::path& layouts) {
         if (text::contains(text, "define \"main\"")) {
             std::string one = main_as_div(text);
             if (one != text) {
-                fs_utils::write_text_file(file, one, fs_utils::LineEnds::Native);
+                fs_utils::replace_own_file(file, one, fs_utils::LineEnds::Native);
             }
         }
     }
