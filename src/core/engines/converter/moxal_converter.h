@@ -116,6 +116,9 @@ class MoxalConverter {
     std::string _extract_partial_overrides(const std::string& html,
                                            const std::string& template_path,
                                            const std::string& slug);
+    // The same on a page already read; the tree is changed.
+    void _extract_partial_overrides(html::Document& doc, const std::string& template_path,
+                                    const std::string& slug);
     void _write_section_list(const SectionEntry& folder, const std::filesystem::path& path,
                              PartialRegister& partials);
     void _write_section_single(const SectionEntry& folder, const std::filesystem::path& path,
@@ -129,6 +132,7 @@ class MoxalConverter {
     // Extraction of a section page and intake of its new partials; the main
     // content comes back.
     std::string _section_main(const std::string& html, PartialRegister& partials);
+    std::string _section_main(html::Document& doc, PartialRegister& partials);
 
     // --- Optional adapter and exporter members with their fallbacks ---------
     SearchForm _search_form();

@@ -87,6 +87,9 @@ class PageRewriter {
     Extraction extract_partials_and_main(const std::string& html,
                                          const PartialRegister* reuse_existing,
                                          ExtractOptions options = {});
+    // The same on a page already read; the tree is changed.
+    Extraction extract_partials_and_main(html::Document& doc, const PartialRegister* reuse_existing,
+                                         ExtractOptions options = {});
     // The home page around the layout placeholder, with its links and asset
     // URLs rewritten and its block markers removed.
     ScaffoldLayout build_scaffold_layout(const std::string& html);

@@ -58,7 +58,6 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     // that the template's frame does not load follow it, as rewritten below.
     std::vector<const Node*> own_scripts = _page_own_scripts(*doc->root());
     rewriter_.rewrite_links_and_asset_urls_in(*doc->root(), &out_path);
-    std::string html = doc->html();
     std::vector<std::string> own_texts;
     own_texts.reserve(own_scripts.size());
     for (const Node* script : own_scripts) {
@@ -71,13 +70,13 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     switch (_landing_form(page)) {
         case LandingForm::copied: {
             std::string header = _landing_template_header(slug);  // before the body's fix-up
-            _write_template(out_path, header + rewriter_.postprocess(html), true);
+            _write_template(out_path, header + rewriter_.postprocess(doc->html()), true);
             break;
         }
         case LandingForm::framed: {
             std::string header = _landing_template_header(slug);
             Extraction page_parts = rewriter_.extract_partials_and_main(
-                html, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
+                *doc, &partials_, {.collect_body_remainder = true, .preserve_main_wrapper = true});
             _partial_intake(page_parts.partials, partials_, true);
             std::string main =
                 rewriter_.rewrite_links_and_asset_urls(with_own_scripts(page_parts.main));
@@ -85,9 +84,9 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
             break;
         }
         case LandingForm::templated: {
-            html = _extract_partial_overrides(html, out_path, slug);
+            _extract_partial_overrides(*doc, out_path, slug);
             Extraction page_parts =
-                rewriter_.extract_partials_and_main(html, &partials_,
+                rewriter_.extract_partials_and_main(*doc, &partials_,
                                                     {.collect_body_remainder = true,
                                                      .preserve_content_wrapper = true,
                                                      .preserve_main_wrapper = true});

@@ -38,8 +38,17 @@ std::string MoxalConverter::_extract_partial_overrides(const std::string& html,
         return html;
     }
     auto doc = parse(html);
-    bool handled = false;
-    for (Node* element : doc->root()->find_all_with_attr(override_attr)) {
+    _extract_partial_overrides(*doc, template_path, slug);
+    return doc->html();
+}
+
+void MoxalConverter::_extract_partial_overrides(html::Document& doc,
+                                                const std::string& template_path,
+                                                const std::string& slug) {
+    if (!exporter_.takes_partial_overrides()) {
+        return;
+    }
+    for (Node* element : doc.root()->find_all_with_attr(override_attr)) {
         std::string type = text::to_lower(trimmed_attr(*element, override_attr));
         if (type.empty()) {
             continue;
@@ -52,9 +61,7 @@ std::string MoxalConverter::_extract_partial_overrides(const std::string& html,
         _write_partial(name, content);
         exporter_.set_template_partial_override(template_path, type, name);
         element->remove();
-        handled = true;
     }
-    return handled ? doc->html() : html;
 }
 
 }  // namespace moxal

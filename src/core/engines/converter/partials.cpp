@@ -115,7 +115,13 @@ Extraction PageRewriter::extract_partials_and_main(const std::string& html,
                                                    const PartialRegister* reuse_existing,
                                                    ExtractOptions options) {
     auto doc = parse(html);
-    Node& root = *doc->root();
+    return extract_partials_and_main(*doc, reuse_existing, options);
+}
+
+Extraction PageRewriter::extract_partials_and_main(html::Document& doc,
+                                                   const PartialRegister* reuse_existing,
+                                                   ExtractOptions options) {
+    Node& root = *doc.root();
     _remove_ignored_nodes(root);
 
     Extraction result;
@@ -152,7 +158,7 @@ Extraction PageRewriter::extract_partials_and_main(const std::string& html,
     } else if (const Node* longest = longest_text_element(root)) {
         result.main = text::trim(longest->inner_html());
     } else {
-        result.main = text::trim(doc->html());
+        result.main = text::trim(doc.html());
     }
     return result;
 }

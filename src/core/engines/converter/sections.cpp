@@ -4,16 +4,23 @@
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/output_names.h"
 #include "core/engines/converter/section_rules.h"
+#include "core/engines/converter/tree_helpers.h"
 #include "core/util/regex.h"
 #include "core/util/text.h"
 
 namespace moxal {
 
 namespace fs = std::filesystem;
+using converter_detail::parse;
 
 std::string MoxalConverter::_section_main(const std::string& html, PartialRegister& partials) {
+    auto doc = parse(html);
+    return _section_main(*doc, partials);
+}
+
+std::string MoxalConverter::_section_main(html::Document& doc, PartialRegister& partials) {
     Extraction page_parts =
-        rewriter_.extract_partials_and_main(html, &partials, {.preserve_content_wrapper = true});
+        rewriter_.extract_partials_and_main(doc, &partials, {.preserve_content_wrapper = true});
     _partial_intake(page_parts.partials, partials, false);
     return page_parts.main;
 }
@@ -49,17 +56,18 @@ bool MoxalConverter::_holds_pagination_partial(const std::string& html) {
 
 void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::path& path,
                                          PartialRegister& partials) {
-    std::string html = _read_source_html(path);
+    std::string html;
+    auto doc = _read_source_document(path, html);
     std::vector<OutputTarget> targets = _section_list_targets(folder);
     const bool paginated = _holds_pagination_partial(html);
     if (paginated) {
         _use_paginated_list(folder.section, targets);
     }
     if (!targets.empty()) {
-        html = _extract_partial_overrides(html, targets.front().name, folder.section + "-list");
+        _extract_partial_overrides(*doc, targets.front().name, folder.section + "-list");
     }
 
-    std::string main = _section_main(html, partials);
+    std::string main = _section_main(*doc, partials);
     std::string loop_name = folder.section;
     if (std::optional<std::string> retargeted = adapter_.section_list_loop_name(folder)) {
         main = retarget_loop_name(main, folder.section, *retargeted);
@@ -74,12 +82,13 @@ void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::p
 
 void MoxalConverter::_write_section_single(const SectionEntry& folder, const fs::path& path,
                                            PartialRegister& partials) {
-    std::string html = _read_source_html(path);
+    std::string html;
+    auto doc = _read_source_document(path, html);
     std::vector<OutputTarget> targets = _section_single_targets(folder);
     if (!targets.empty()) {
-        html = _extract_partial_overrides(html, targets.front().name, folder.section + "-post");
+        _extract_partial_overrides(*doc, targets.front().name, folder.section + "-post");
     }
-    std::string main = _section_main(html, partials);
+    std::string main = _section_main(*doc, partials);
     main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
     for (const OutputTarget& target : targets) {
         _write_page(target, main);
@@ -123,7 +132,8 @@ void MoxalConverter::_write_extra_layouts(const std::string& section, const fs::
         if (!fs::is_regular_file(file, ec)) {
             continue;
         }
-        std::string main = _section_main(_read_source_html(file), partials);
+        std::string html;
+        std::string main = _section_main(*_read_source_document(file, html), partials);
         main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
         std::string slug = normalize_layout_slug(name);
         if (slug.empty()) {
@@ -142,7 +152,8 @@ void MoxalConverter::_convert_post_layout(const std::string& section, const fs::
     if (!path) {
         return;
     }
-    std::string main = _section_main(_read_source_html(*path), partials);
+    std::string html;
+    std::string main = _section_main(*_read_source_document(*path, html), partials);
     main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
     _write_layout("post", rewriter_.finish(main));
 }
@@ -160,9 +171,10 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
         return;
     }
     const SectionEntry list_folder{section, &entry};
-    std::string html = _read_source_html(*path);
+    std::string html;
+    auto doc = _read_source_document(*path, html);
     const bool paginated = _holds_pagination_partial(html);
-    std::string main = rewriter_.list_page_pipeline(_section_main(html, partials), list_folder,
+    std::string main = rewriter_.list_page_pipeline(_section_main(*doc, partials), list_folder,
                                                     section, paginated);
     std::string folder = fs::path(adapter_.out_home_template()).parent_path().generic_string();
     std::vector<OutputTarget> targets{OutputTarget::template_file(
