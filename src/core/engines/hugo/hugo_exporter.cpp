@@ -24,34 +24,6 @@ std::string read_generated_text(const fs::path& path) {
     return text::replace_all(fs_utils::read_utf8_file(path), "\r\n", "\n");
 }
 
-// A baseof.html that holds the template's main element renders every page
-// layout inside it: their own main elements (the skeleton's, the fallbacks',
-// a kept page wrapper) are written as divs, so that a built page holds one.
-void keep_one_main(const fs::path& layouts) {
-    std::error_code ec;
-    fs::path baseof = layouts / "baseof.html";
-    if (!fs::is_regular_file(baseof, ec) || main_start_tags(read_generated_text(baseof)) == 0) {
-        return;
-    }
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(layouts, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".html" && it->path() != baseof &&
-            it->path().parent_path().filename() != "_partials") {
-            files.push_back(it->path());
-        }
-    }
-    for (const fs::path& file : files) {
-        std::string text = read_generated_text(file);
-        if (text::contains(text, "define \"main\"")) {
-            std::string one = main_as_div(text);
-            if (one != text) {
-                fs_utils::replace_own_file(file, one, fs_utils::LineEnds::Native);
-            }
-        }
-    }
-}
-
 bool has_name(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -114,8 +86,63 @@ void HugoExporter::write_partial(const std::string& name, const std::string& con
 }
 
 void HugoExporter::write_template(const std::string& path, const std::string& content, bool raw) {
-    fs_utils::write_text_file(contained_path(layouts_dir_, path), content,
-                              raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native);
+    const fs::path file = contained_path(layouts_dir_, path);
+    const auto ends = raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native;
+    one_main_written_.erase(file);
+    one_main_originals_.erase(file);
+    if (file == layouts_dir_ / "baseof.html") {
+        baseof_holds_main_ = main_start_tags(content) > 0;
+    } else if (baseof_holds_main_ && renders_inside_baseof(file)) {
+        // Done here rather than by reading every layout back at the end.
+        one_main_written_.insert(file);
+        std::string one =
+            text::contains(content, "define \"main\"") ? main_as_div(content) : content;
+        if (one != content) {
+            one_main_originals_.emplace(file, content);
+            fs_utils::write_text_file(file, one, ends);
+            return;
+        }
+    }
+    fs_utils::write_text_file(file, content, ends);
+}
+
+bool HugoExporter::renders_inside_baseof(const fs::path& file) const {
+    return file.extension() == ".html" && file != layouts_dir_ / "baseof.html" &&
+           file.parent_path().filename() != "_partials";
+}
+
+// A baseof.html that holds the template's main element renders every page
+// layout inside it: their own main elements (the skeleton's, the fallbacks',
+// a kept page wrapper) are written as divs, so that a built page holds one.
+// Layouts written after such a baseof.html were written so already.
+void HugoExporter::keep_one_main() {
+    std::error_code ec;
+    const fs::path baseof = layouts_dir_ / "baseof.html";
+    if (!fs::is_regular_file(baseof, ec) || main_start_tags(read_generated_text(baseof)) == 0) {
+        for (const auto& [file, original] : one_main_originals_) {
+            fs_utils::replace_own_file(file, original, fs_utils::LineEnds::Native);
+        }
+        one_main_written_.clear();
+        one_main_originals_.clear();
+        return;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(layouts_dir_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && renders_inside_baseof(it->path()) &&
+            !one_main_written_.contains(it->path())) {
+            files.push_back(it->path());
+        }
+    }
+    for (const fs::path& file : files) {
+        std::string text = read_generated_text(file);
+        if (text::contains(text, "define \"main\"")) {
+            std::string one = main_as_div(text);
+            if (one != text) {
+                fs_utils::replace_own_file(file, one, fs_utils::LineEnds::Native);
+            }
+        }
+    }
 }
 
 // Hugo 0.146 and later look up `page.html` before `_default/single.html`, and
@@ -153,7 +180,7 @@ void HugoExporter::ensure_fallbacks() {
             write_template(file, std::string(content));
         }
     }
-    keep_one_main(layouts_dir_);
+    keep_one_main();
 }
 
 void HugoExporter::write_theme_metadata(const std::string& theme_name) {

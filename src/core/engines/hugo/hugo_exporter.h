@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,24 @@ class HugoExporter : public ThemeExporter {
     const std::filesystem::path& static_dir() const { return static_dir_; }
 
   private:
+    // A layout that baseof.html renders inside its main element gets its own
+    // main elements as divs; see keep_one_main in the source.
+    bool renders_inside_baseof(const std::filesystem::path& file) const;
+    void keep_one_main();
+
     std::filesystem::path theme_root_;
     std::filesystem::path templates_root_;
     std::filesystem::path layouts_dir_;
     std::filesystem::path partials_dir_;
     std::filesystem::path static_dir_;
     static_assets::StaticFolderCopier static_copier_;
+    // Whether baseof.html, as last written here, holds the main element.
+    bool baseof_holds_main_ = false;
+    // Layouts written while it did, with their main elements already as divs,
+    // and the text given for those that changed (put back should baseof.html
+    // be written again without a main element).
+    std::set<std::filesystem::path> one_main_written_;
+    std::map<std::filesystem::path, std::string> one_main_originals_;
 };
 
 // The base layout with the named partials included where it lacks them.

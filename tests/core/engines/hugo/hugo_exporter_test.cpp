@@ -153,6 +153,27 @@ TEST(HugoExporter, PageLayoutsInsideTheBaseLayoutsMainHoldNoMain) {
               std::string::npos);
 }
 
+// Layouts written after such a base layout get their divs at once; should the
+// base layout be written again without a main element, they get theirs back.
+TEST(HugoExporter, PageLayoutsKeepTheirMainWhenTheBaseLayoutLosesIt) {
+    TempDir dir;
+    fs::path theme = dir.path() / "demo";
+    HugoExporter exporter(theme, repo_templates_root());
+    exporter.write_layout("base", "<body>\n<main>{{ block \"main\" . }}{{ end }}</main>\n");
+    exporter.write_template("blog/single.html", "{{ define \"main\" }}<main>x</main>{{ end }}\n");
+    exporter.write_template("blog/list.html", "{{ define \"main\" }}<main>y</main>{{ end }}\n");
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "blog" / "single.html"),
+              native("{{ define \"main\" }}<div>x</div>{{ end }}\n"));
+
+    exporter.write_layout("base", "<body>\n{{ block \"main\" . }}{{ end }}\n");
+    exporter.write_template("blog/list.html", "{{ define \"main\" }}<main>z</main>{{ end }}\n");
+    exporter.ensure_fallbacks();
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "blog" / "single.html"),
+              native("{{ define \"main\" }}<main>x</main>{{ end }}\n"));
+    EXPECT_EQ(read_file_bytes(theme / "layouts" / "blog" / "list.html"),
+              native("{{ define \"main\" }}<main>z</main>{{ end }}\n"));
+}
+
 TEST(HugoExporter, DefaultIncludesAreAddedWhereMissing) {
     const std::string nav = "{{ partial \"nav.html\" $ }}";
     const std::string nav_dot = "{{ partial \"nav.html\" . }}";
