@@ -88,17 +88,17 @@ void HugoExporter::write_partial(const std::string& name, const std::string& con
 void HugoExporter::write_template(const std::string& path, const std::string& content, bool raw) {
     const fs::path file = contained_path(layouts_dir_, path);
     const auto ends = raw ? fs_utils::LineEnds::LF : fs_utils::LineEnds::Native;
-    one_main_written_.erase(file);
-    one_main_originals_.erase(file);
+    one_main_written_.erase(file.string());
+    one_main_originals_.erase(file.string());
     if (file == layouts_dir_ / "baseof.html") {
         baseof_holds_main_ = main_start_tags(content) > 0;
     } else if (baseof_holds_main_ && renders_inside_baseof(file)) {
         // Done here rather than by reading every layout back at the end.
-        one_main_written_.insert(file);
+        one_main_written_.insert(file.string());
         std::string one =
             text::contains(content, "define \"main\"") ? main_as_div(content) : content;
         if (one != content) {
-            one_main_originals_.emplace(file, content);
+            one_main_originals_.emplace(file.string(), content);
             fs_utils::write_text_file(file, one, ends);
             return;
         }
@@ -130,7 +130,7 @@ void HugoExporter::keep_one_main() {
     for (auto it = fs::recursive_directory_iterator(layouts_dir_, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec) && renders_inside_baseof(it->path()) &&
-            !one_main_written_.contains(it->path())) {
+            !one_main_written_.contains(it->path().string())) {
             files.push_back(it->path());
         }
     }

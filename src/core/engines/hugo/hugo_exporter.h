@@ -4,9 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/engines/static_assets/static_folder_copy.h"
@@ -49,9 +49,9 @@ class HugoExporter : public ThemeExporter {
     bool baseof_holds_main_ = false;
     // Layouts written while it did, with their main elements already as divs,
     // and the text given for those that changed (put back should baseof.html
-    // be written again without a main element).
-    std::set<std::filesystem::path> one_main_written_;
-    std::map<std::filesystem::path, std::string> one_main_originals_;
+    // be written again without a main element), by path.
+    std::unordered_set<std::string> one_main_written_;
+    std::unordered_map<std::string, std::string> one_main_originals_;
 };
 
 // The base layout with the named partials included where it lacks them.
