@@ -7,6 +7,7 @@
 // becomes code (nor is taken for it by a later text replacement).
 #include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
+#include "core/html/ascii.h"
 #include "core/util/numbered_tokens.h"
 
 namespace moxal {
@@ -24,7 +25,10 @@ constexpr std::string_view kAnyTokenPrefix = "__MOXAL_";
 // Most text has none of them: then `text` itself is the written form, and
 // `out` stays untouched.
 std::string_view written_form(std::string_view text, bool value, std::string& out) {
-    if (text.find_first_of(value ? "&<>\"" : "&<>") == std::string_view::npos) {
+    static constexpr html::ByteSet kTextEscapes{'&', '<', '>'};
+    static constexpr html::ByteSet kValueEscapes{'&', '<', '>', '"'};
+    const char* end = text.data() + text.size();
+    if (html::find_first_in(text.data(), end, value ? kValueEscapes : kTextEscapes) == end) {
         return text;
     }
     out.clear();

@@ -169,10 +169,14 @@ class PageRewriter {
     static std::string _list_loop_collection(const std::string& html, const std::string& preferred);
 
     void _rewrite_moxal_links_in(html::Node& root);
+    void _rewrite_moxal_link(html::Node& element);  // one data-moxal-link
+    void _normalize_anchor(html::Node& anchor);
     void _rewrite_asset_urls_in(html::Node& root);
     // The path asset_url_expr takes for a URL of the page, query and fragment
     // kept, or nothing when the URL does not name a file of a static folder.
     std::optional<std::string> _asset_path_of(std::string_view url) const;
+    // The same for a URL that names a file of a static folder, unremembered.
+    std::optional<std::string> _static_asset_path_of(std::string_view url) const;
     // The engine's address for a URL of the page, or nothing to keep it.
     std::optional<std::string> _asset_url(std::string_view url);
     // Style text of a `style` attribute; its quotes are evened out so that
@@ -211,6 +215,8 @@ class PageRewriter {
     // Whether a static folder path names a file: pages of a template address
     // the same few files over and over, and files do not change during a run.
     mutable std::unordered_map<std::string, bool> static_file_seen_;
+    // _asset_path_of by the page's folder and the URL.
+    mutable std::unordered_map<std::string, std::optional<std::string>> static_asset_paths_;
     std::string source_page_dir_;  // "" for the source root
     const std::string* verbatim_out_path_ = nullptr;
 

@@ -49,33 +49,46 @@ void PageRewriter::rewrite_links_and_asset_urls_in(Node& root,
 }
 
 void PageRewriter::_rewrite_moxal_links_in(Node& root) {
-    for (Node* element : root.find_all_with_attr(link_attr)) {
-        std::string target = trimmed_attr(*element, link_attr);
-        if (!target.empty()) {
-            std::string value = _format_moxal_link_target(target);
-            if (element->is("a")) {
-                element->set_attr("href", value);
-            } else if (element->is("img") || element->is("script") || element->is("iframe")) {
-                element->set_attr("src", value);
-            } else if (element->has_attr("href")) {
-                element->set_attr("href", value);
-            } else if (element->has_attr("src")) {
-                element->set_attr("src", value);
-            }
+    // One walk: each element's own link target first, then, for an anchor,
+    // its address put in the site's form.
+    html::walk_elements(root, [&](Node& element) {
+        if (element.has_attr(link_attr)) {
+            _rewrite_moxal_link(element);
         }
-        element->remove_attr(link_attr);
+        if (element.is("a")) {
+            _normalize_anchor(element);
+        }
+        return html::Walk::Into;
+    });
+}
+
+void PageRewriter::_rewrite_moxal_link(Node& element) {
+    std::string target = trimmed_attr(element, link_attr);
+    if (!target.empty()) {
+        std::string value = _format_moxal_link_target(target);
+        if (element.is("a")) {
+            element.set_attr("href", value);
+        } else if (element.is("img") || element.is("script") || element.is("iframe")) {
+            element.set_attr("src", value);
+        } else if (element.has_attr("href")) {
+            element.set_attr("href", value);
+        } else if (element.has_attr("src")) {
+            element.set_attr("src", value);
+        }
     }
-    for (Node* anchor : root.find_all_tag("a")) {
-        const std::string* href = anchor->attr("href");
-        if (href == nullptr || text::trim_view(*href).empty()) {
-            continue;
-        }
-        if (!static_folders_.empty() && _asset_path_of(*href)) {
-            continue;  // a file of a static folder: an asset, not a page
-        }
-        if (std::optional<std::string> normalized = _normalize_href(*href)) {
-            anchor->set_attr("href", std::move(*normalized));
-        }
+    element.remove_attr(link_attr);
+}
+
+void PageRewriter::_normalize_anchor(Node& anchor) {
+    const std::string* href = anchor.attr("href");
+    if (href == nullptr || text::trim_view(*href).empty()) {
+        return;
+    }
+    if (!static_folders_.empty() && _asset_path_of(*href)) {
+        return;  // a file of a static folder: an asset, not a page
+    }
+    if (std::optional<std::string> normalized = _normalize_href(*href)) {
+        anchor.set_attr("href", std::move(*normalized));
     }
 }
 
@@ -119,6 +132,7 @@ void PageRewriter::use_static_folders(const fs::path& src_root,
     static_src_root_ = src_root;
     static_folders_.clear();
     static_file_seen_.clear();
+    static_asset_paths_.clear();
     for (const std::string& folder : folders) {
         std::string clean = static_assets::resolve_url_path(folder, false);
         if (!clean.empty()) {
@@ -177,6 +191,19 @@ std::optional<std::string> PageRewriter::_asset_path_of(std::string_view url) co
     if (static_folders_.empty()) {
         return normalize_rel_url(url);
     }
+    // Pages address the same files over and over.
+    std::string key = source_page_dir_;
+    key += '\n';
+    key.append(url);
+    if (auto known = static_asset_paths_.find(key); known != static_asset_paths_.end()) {
+        return known->second;
+    }
+    std::optional<std::string> path = _static_asset_path_of(url);
+    static_asset_paths_.emplace(std::move(key), path);
+    return path;
+}
+
+std::optional<std::string> PageRewriter::_static_asset_path_of(std::string_view url) const {
     static_assets::UrlParts parts = static_assets::split_url_suffix(text::trim_view(url));
     if (parts.path.empty() || text::contains(parts.path, ":")) {
         return std::nullopt;  // the page itself with a query, or another scheme
