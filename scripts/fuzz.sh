@@ -14,6 +14,7 @@
 #   FUZZ_JOBS     parallel fuzzing processes per target (default 1)
 #   FUZZ_MAX_LEN  longest input tried (default per target, see max_len_of)
 #   FUZZ_NICE     niceness of the fuzzing processes (default 0)
+#   FUZZ_FLAGS    further libFuzzer flags, after the per-target ones
 #   FUZZ_NO_BUILD=1  use the binaries already in BUILD_DIR
 #   BUILD_DIR     default build-fuzz; JOBS: parallel compile jobs (default 2)
 set -euo pipefail
@@ -35,6 +36,15 @@ max_len_of() {
         project_loader_fuzz) echo 2048 ;;
         conversion_fuzz) echo 1024 ;;
         *) echo 4096 ;;
+    esac
+}
+# The whole conversion turns each input into thousands of coverage features;
+# libFuzzer's entropic schedule updates a frequency for every one of them after
+# every run, which took half the time of a conversion. Plain scheduling finds
+# the same crashes at twice the rate.
+flags_of() {
+    case $1 in
+        conversion_fuzz) echo -entropic=0 ;;
     esac
 }
 # A smaller quarantine reuses freed memory instead of touching new pages on
@@ -132,7 +142,7 @@ for t in "${targets[@]}"; do
     rm -f "$build"/fuzz-*.log
     if ! (cd "$build" && exec nice -n "$niceness" "$build/bin/$t" -max_total_time="$seconds" -runs="$((runs > 0 ? runs : -1))" \
             -max_len="$max_len" -timeout=20 -rss_limit_mb=4096 \
-            "${parallel[@]}" -print_final_stats=1 \
+            "${parallel[@]}" -print_final_stats=1 $(flags_of "$t") ${FUZZ_FLAGS:-} \
             -artifact_prefix="$build/findings/$t-" "${dirs[@]}") 2>"$build/$t.log"; then
         echo "   finding: see $build/$t.log and $build/findings/" >&2
         status=1

@@ -40,6 +40,13 @@ class ThemeExporter {
     virtual bool set_project_name(const std::string& /*name*/) { return false; }
     virtual std::optional<AssetRenames> asset_renames() { return std::nullopt; }
     virtual bool record_source_html(const std::string& /*html*/) { return false; }
+    // True when record_source_html reads what it is given: only then is a page
+    // written out as text for it.
+    virtual bool wants_source_html() const { return false; }
+    // False when neither the texts handed to the exporter nor the files it
+    // wrote are searched for data-moxal-* markers (menus, pagination, blocks):
+    // it is then given its texts without them.
+    virtual bool reads_markers() const { return true; }
     virtual bool set_template_partial_override(const std::string& /*template_path*/,
                                                const std::string& /*partial_type*/,
                                                const std::string& /*partial_name*/) {

@@ -302,21 +302,30 @@ void make_writable(const fs::path& path) {
     }
 }
 
-void remove_entry(const fs::path& path) {
+// `type` tells a folder (not a link to one) from anything else, as the
+// listing of its parent gave it (none: not known yet). A theme holds thousands
+// of files, and asking again for each one's type cost as much as deleting it.
+void remove_entry(const fs::path& path, fs::file_type type) {
     std::error_code ec;
-    auto status = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(status)) {
+    if (type == fs::file_type::none || type == fs::file_type::unknown) {
+        type = fs::symlink_status(path, ec).type();
+    }
+    if (ec || type == fs::file_type::not_found) {
         return;
     }
-    if (fs::is_directory(status)) {
+    if (type == fs::file_type::directory) {
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        std::vector<fs::path> entries;
+        std::vector<std::pair<fs::path, fs::file_type>> entries;
         for (auto it = fs::directory_iterator(path, ec); !ec && it != fs::directory_iterator();
              it.increment(ec)) {
-            entries.push_back(it->path());
+            // Both answer from the listing where the file system gives types.
+            std::error_code type_ec;
+            const bool folder = !it->is_symlink(type_ec) && it->is_directory(type_ec);
+            entries.emplace_back(it->path(),
+                                 folder ? fs::file_type::directory : fs::file_type::regular);
         }
-        for (const auto& entry : entries) {
-            remove_entry(entry);
+        for (const auto& [entry, entry_type] : entries) {
+            remove_entry(entry, entry_type);
         }
     }
     if (!fs::remove(path, ec) || ec) {
@@ -332,7 +341,7 @@ void remove_entry(const fs::path& path) {
 }  // namespace
 
 void remove_tree(const fs::path& path) {
-    remove_entry(path);
+    remove_entry(path, fs::file_type::none);
 }
 
 fs::path contained_path(const fs::path& root, std::string_view relative) {

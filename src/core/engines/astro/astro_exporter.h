@@ -33,6 +33,7 @@ class AstroExporter : public ThemeExporter {
     bool finalize_project(const Manifest& manifest) override;
     // The home page comes first: its title names the site in page titles.
     bool record_source_html(const std::string& html) override;
+    bool wants_source_html() const override { return true; }
 
     const std::filesystem::path& theme_root() const { return theme_root_; }
     const std::vector<std::string>& section_names() const { return section_names_; }

@@ -133,8 +133,22 @@ bool is_ascii_letter(char c) {
 
 }  // namespace
 
+bool holds_marker(std::string_view text) {
+    // Found by its first hyphen, which a vectorised search reaches much sooner
+    // than a scan for either case of a letter: most templates hold no marker.
+    constexpr std::string_view kMarker = "data-moxal-";
+    constexpr size_t kHyphen = 4;
+    for (size_t at = text.find('-', kHyphen); at != std::string_view::npos;
+         at = text.find('-', at + 1)) {
+        if (text::iequals(text.substr(at - kHyphen, kMarker.size()), kMarker)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string remove_marker_attributes(std::string_view text) {
-    if (find_ignoring_case(text, "data-moxal-") == std::string_view::npos) {
+    if (!holds_marker(text)) {
         return std::string(text);
     }
     std::string out;
@@ -187,6 +201,9 @@ void remove_markers_from_theme(const fs::path& theme_root) {
             continue;
         }
         std::string bytes = fs_utils::read_file_bytes(it->path());
+        if (!holds_marker(bytes)) {
+            continue;
+        }
         std::string cleaned = remove_marker_attributes(bytes);
         if (cleaned != bytes) {
             fs_utils::replace_own_file(it->path(), cleaned);

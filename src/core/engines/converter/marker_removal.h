@@ -8,6 +8,9 @@
 
 namespace moxal {
 
+// True when `text` holds "data-moxal-" in any case.
+bool holds_marker(std::string_view text);
+
 // `text` with every data-moxal-* attribute left out of its start tags (script
 // and style bodies and template code inside tags are left as they are).
 std::string remove_marker_attributes(std::string_view text);

@@ -85,12 +85,13 @@ class MoxalConverter {
     std::vector<const html::Node*> _page_own_scripts(html::Node& root);
 
     // --- Source files --------------------------------------------------------
-    // A page of the template, prepared by the page rewriter; each path is
-    // read once per conversion.
+    // A page of the template, prepared by the page rewriter; the text of each
+    // path is made once per conversion.
     std::string _read_source_html(const std::filesystem::path& path);
-    // The same page as a tree, its text in `text`.
+    // The same page as a tree, its text in `text` when given.
     std::unique_ptr<html::Document> _read_source_document(const std::filesystem::path& path,
-                                                          std::string& text);
+                                                          std::string* text = nullptr);
+    const std::string* _cached_source(const std::filesystem::path& path) const;
     // `relative` joined to `root`; refuses absolute paths and paths that leave
     // the root.
     static std::filesystem::path _path_inside(const std::filesystem::path& root,
@@ -155,6 +156,7 @@ class MoxalConverter {
     void _hand_over_asset_renames();
 
     // --- Writes: every output name is checked to stay inside the theme ------
+    const std::string& _exporter_text(const std::string& content, std::string& stripped) const;
     void _write_template(const std::string& path, const std::string& content, bool raw = false);
     void _write_layout(const std::string& name, const std::string& content);
     void _write_partial(const std::string& name, const std::string& content);

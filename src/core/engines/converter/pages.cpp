@@ -48,9 +48,10 @@ void MoxalConverter::_convert_default_page_layout(const fs::path& src_root) {
 
 void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path& src_root) {
     fs::path file = _path_inside(src_root, page.path);
-    std::string source;
-    auto doc = _read_source_document(file, source);
-    exporter_.record_source_html(source);
+    auto doc = _read_source_document(file);
+    if (exporter_.wants_source_html()) {
+        exporter_.record_source_html(doc->html());
+    }
     std::string slug = page.slug && !page.slug->empty() ? *page.slug : file.stem().string();
     check_output_name(slug);
     std::string out_path = adapter_.out_landing_template(slug);

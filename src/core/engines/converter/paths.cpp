@@ -3,6 +3,8 @@
 // checked here so that neither can reach elsewhere.
 
 #include "core/engines/converter/moxal_converter.h"
+
+#include "core/engines/converter/marker_removal.h"
 #include "core/engines/converter/output_names.h"
 #include "core/util/error.h"
 #include "core/util/path_within.h"
@@ -99,20 +101,34 @@ std::optional<fs::path> MoxalConverter::_first_existing(
     return std::nullopt;
 }
 
+// An exporter that reads no markers gets its texts without them, so that the
+// last pass over the theme finds nothing to rewrite.
+const std::string& MoxalConverter::_exporter_text(const std::string& content,
+                                                  std::string& stripped) const {
+    if (exporter_.reads_markers() || !holds_marker(content)) {
+        return content;
+    }
+    stripped = remove_marker_attributes(content);
+    return stripped;
+}
+
 void MoxalConverter::_write_template(const std::string& path, const std::string& content,
                                      bool raw) {
     check_output_name(path);
-    exporter_.write_template(path, content, raw);
+    std::string stripped;
+    exporter_.write_template(path, _exporter_text(content, stripped), raw);
 }
 
 void MoxalConverter::_write_layout(const std::string& name, const std::string& content) {
     check_output_name(name);
-    exporter_.write_layout(name, content);
+    std::string stripped;
+    exporter_.write_layout(name, _exporter_text(content, stripped));
 }
 
 void MoxalConverter::_write_partial(const std::string& name, const std::string& content) {
     check_output_name(name);
-    exporter_.write_partial(name, content);
+    std::string stripped;
+    exporter_.write_partial(name, _exporter_text(content, stripped));
 }
 
 }  // namespace moxal

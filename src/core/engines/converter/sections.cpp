@@ -57,7 +57,7 @@ bool MoxalConverter::_holds_pagination_partial(const std::string& html) {
 void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::path& path,
                                          PartialRegister& partials) {
     std::string html;
-    auto doc = _read_source_document(path, html);
+    auto doc = _read_source_document(path, &html);
     std::vector<OutputTarget> targets = _section_list_targets(folder);
     const bool paginated = _holds_pagination_partial(html);
     if (paginated) {
@@ -82,8 +82,7 @@ void MoxalConverter::_write_section_list(const SectionEntry& folder, const fs::p
 
 void MoxalConverter::_write_section_single(const SectionEntry& folder, const fs::path& path,
                                            PartialRegister& partials) {
-    std::string html;
-    auto doc = _read_source_document(path, html);
+    auto doc = _read_source_document(path);
     std::vector<OutputTarget> targets = _section_single_targets(folder);
     if (!targets.empty()) {
         _extract_partial_overrides(*doc, targets.front().name, folder.section + "-post");
@@ -132,8 +131,7 @@ void MoxalConverter::_write_extra_layouts(const std::string& section, const fs::
         if (!fs::is_regular_file(file, ec)) {
             continue;
         }
-        std::string html;
-        std::string main = _section_main(*_read_source_document(file, html), partials);
+        std::string main = _section_main(*_read_source_document(file), partials);
         main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
         std::string slug = normalize_layout_slug(name);
         if (slug.empty()) {
@@ -152,8 +150,7 @@ void MoxalConverter::_convert_post_layout(const std::string& section, const fs::
     if (!path) {
         return;
     }
-    std::string html;
-    std::string main = _section_main(*_read_source_document(*path, html), partials);
+    std::string main = _section_main(*_read_source_document(*path), partials);
     main = rewriter_.body_pipeline(rewriter_.collapse_content_body_to_dot_content(main), true);
     _write_layout("post", rewriter_.finish(main));
 }
@@ -172,7 +169,7 @@ void MoxalConverter::_convert_post_index(const Json& entry, const fs::path& src_
     }
     const SectionEntry list_folder{section, &entry};
     std::string html;
-    auto doc = _read_source_document(*path, html);
+    auto doc = _read_source_document(*path, &html);
     const bool paginated = _holds_pagination_partial(html);
     std::string main = rewriter_.list_page_pipeline(_section_main(*doc, partials), list_folder,
                                                     section, paginated);

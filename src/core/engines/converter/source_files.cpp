@@ -10,34 +10,41 @@ namespace moxal {
 namespace fs = std::filesystem;
 using namespace converter_detail;
 
+// A page may be read more than once (page.html stands in for every section
+// without a single page); files do not change during a run. A page's text is
+// kept once somebody asked for it.
+const std::string* MoxalConverter::_cached_source(const fs::path& path) const {
+    auto cached = source_cache_.find(path.lexically_normal().string());
+    return cached == source_cache_.end() ? nullptr : &cached->second;
+}
+
 std::unique_ptr<html::Document> MoxalConverter::_read_source_document(const fs::path& path,
-                                                                      std::string& text) {
+                                                                      std::string* text) {
     rewriter_.set_source_page(path);
-    std::string key = path.lexically_normal().string();
-    if (auto cached = source_cache_.find(key); cached != source_cache_.end()) {
-        text = cached->second;
-        return parse(text);
+    if (const std::string* cached = _cached_source(path)) {
+        if (text != nullptr) {
+            *text = *cached;
+        }
+        return parse(*cached);
     }
     // The prepared tree goes on to the caller as it is: its written text
     // would read back as the same tree.
     auto doc = rewriter_.prepare_source_document(fs_utils::read_utf8_file(path));
-    text = doc->html();
-    source_cache_.emplace(std::move(key), text);
+    if (text != nullptr) {
+        *text = doc->html();
+        source_cache_.emplace(path.lexically_normal().string(), *text);
+    }
     return doc;
 }
 
 std::string MoxalConverter::_read_source_html(const fs::path& path) {
-    rewriter_.set_source_page(path);
-    // A page may be read more than once (page.html stands in for every
-    // section without a single page); files do not change during a run.
-    std::string key = path.lexically_normal().string();
-    auto cached = source_cache_.find(key);
-    if (cached != source_cache_.end()) {
-        return cached->second;
+    if (const std::string* cached = _cached_source(path)) {
+        rewriter_.set_source_page(path);
+        return *cached;
     }
-    std::string html = rewriter_.prepare_source_html(fs_utils::read_utf8_file(path));
-    source_cache_.emplace(std::move(key), html);
-    return html;
+    std::string text;
+    _read_source_document(path, &text);
+    return text;
 }
 
 std::string PageRewriter::prepare_source_html(const std::string& html) {

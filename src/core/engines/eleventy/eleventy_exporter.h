@@ -27,6 +27,7 @@ class EleventyExporter : public ThemeExporter {
     void ensure_default_includes(const std::vector<std::string>& partial_names) override;
     void ensure_fallbacks() override;
     void write_theme_metadata(const std::string& theme_name) override;
+    bool reads_markers() const override { return false; }
 
     const std::filesystem::path& theme_root() const { return theme_root_; }
     const EleventyFolders& folders() const { return folders_; }

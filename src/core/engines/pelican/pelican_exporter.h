@@ -29,6 +29,7 @@ class PelicanExporter : public ThemeExporter {
     void ensure_default_includes(const std::vector<std::string>& partial_names) override;
     void ensure_fallbacks() override;
     void write_theme_metadata(const std::string& theme_name) override;
+    bool reads_markers() const override { return false; }
     bool record_paginated_list(const std::string& section, const std::string& collection,
                                int page_size) override;
 

@@ -36,6 +36,7 @@ class PubliiExporter : public ThemeExporter {
     bool set_project_name(const std::string& name) override;
     std::optional<AssetRenames> asset_renames() override { return asset_renames_; }
     bool record_source_html(const std::string& html) override;
+    bool wants_source_html() const override { return true; }
     bool takes_partial_overrides() const override { return true; }
     // The frame puts the includes around each template itself.
     std::optional<std::vector<std::string>> scaffold_includes(

@@ -40,9 +40,10 @@ TEST_F(ConvertProject, WalksTheTemplateInTheFixedOrder) {
                   assets +
                   "\n"
                   "[INFO] Conversion complete.\n");
-    // The home page keeps its block markers; its partials get the title.
+    // The home page keeps its preserved block, whose marker an engine that
+    // reads none never sees; its partials get the title.
     EXPECT_EQ(rig.exporter.templates["index.tpl"],
-              "[main]\n<h1>{{ page.title }}</h1><div data-moxal-block=\"preserve\">"
+              "[main]\n<h1>{{ page.title }}</h1><div>"
               "<img src='{{ asset \"assets/img/a.png\" }}'/></div>\n[/main]\n");
     EXPECT_EQ(rig.exporter.partials["head"], "<head><title>{{ title }}</title></head>");
     EXPECT_EQ(rig.exporter.layouts["single"],
@@ -438,16 +439,15 @@ TEST_F(ConvertProject, LandingPagesByEngine) {
         "</main>";
     const std::string override_div =
         "<div data-moxal-partial-override=\"Header\">O <b data-moxal-bind=\"title\">t</b></div>";
+    // Engines that read no markers get the page without them.
     const Case cases[] = {
         {"hugo", "", "landing/promo.tpl",
-         "<head><link href='{{ asset \"assets/a.css\" }}'/></head><main data-moxal-block=\"main\">"
-         "<a href=\"x.html\">X</a><h1 data-moxal-bind=\"t\">H</h1>" +
-             override_div + "</main>",
+         "<head><link href='{{ asset \"assets/a.css\" }}'/></head><main>"
+         "<a href=\"x.html\">X</a><h1>H</h1><div>O <b>t</b></div></main>",
          true},
         {"jekyll", R"(, "slug": "")", "landing/promo.tpl",
-         "<head><link href=\"assets/a.css\"/></head><main data-moxal-block=\"main\">"
-         "<a href=\"x.html\">X</a><h1 data-moxal-bind=\"t\">H</h1>" +
-             override_div + "</main>",
+         "<head><link href=\"assets/a.css\"/></head><main>"
+         "<a href=\"x.html\">X</a><h1>H</h1><div>O <b>t</b></div></main>",
          true},
         {"wordpress", R"(, "slug": "offer", "defaultLandingPage": true)", "landing/offer.tpl",
          "<?php /* Template: offer */ ?>\n<head><link href='{{ asset \"assets/a.css\" }}'/>"

@@ -48,6 +48,7 @@ struct Capabilities {
     bool set_project_name = false;
     bool asset_renames = false;
     bool record_source_html = false;
+    bool reads_markers = true;
     bool partial_overrides = false;
     bool copy_section_content = false;
     bool theme_screenshot = false;
@@ -84,6 +85,7 @@ inline Capabilities capabilities_of(const std::string& engine) {
     c.set_project_name = engine == "publii";
     c.asset_renames = engine == "publii";
     c.record_source_html = engine == "publii";
+    c.reads_markers = engine_in(engine, {"astro", "publii", "wordpress"});
     c.partial_overrides = engine == "publii";
     c.copy_section_content = engine == "astro";
     c.theme_screenshot = engine_in(engine, {"publii", "wordpress"});
@@ -370,6 +372,8 @@ class RecordingExporter : public ThemeExporter {
         recorded_sources.push_back(html);
         return log("source");
     }
+    bool wants_source_html() const override { return caps.record_source_html; }
+    bool reads_markers() const override { return caps.reads_markers; }
     bool set_template_partial_override(const std::string& template_path,
                                        const std::string& partial_type,
                                        const std::string& partial_name) override {
