@@ -39,6 +39,21 @@ TEST(MarkerRemoval, OnlyMarkerAttributesOfStartTagsGo) {
     }
 }
 
+TEST(MarkerRemoval, MarkersAreFoundInAnyCaseAnywhere) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"data-moxal-", true},
+        {"<p DATA-Moxal-bind=x>", true},
+        {"x-y--data-moxal-", true},
+        {"a-b-c-d data-moxa-l data-moxal", false},
+        {"<p data-moxa1-bind>", false},
+    };
+    for (const auto& [text, held] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(holds_marker(text), held);
+    }
+}
+
 class MarkerRemovalRun : public PipelineTest {};
 
 TEST_F(MarkerRemovalRun, NoTemplateFileOfTheThemeKeepsAMarker) {
@@ -47,9 +62,12 @@ TEST_F(MarkerRemovalRun, NoTemplateFileOfTheThemeKeepsAMarker) {
     manifest(R"({"engine": "hugo", "pages": [{"path": "index.html", "role": "home"}]})");
     Rig rig("hugo");
     run(rig);
-    // The recording exporter keeps what it was given; written files go too.
-    fs_utils::write_text_file(theme() / "layouts" / "home.html",
-                              rig.exporter.templates.begin()->second);
+    // Hugo reads no markers: it is given the page without them.
+    EXPECT_FALSE(text::contains(rig.exporter.templates.begin()->second, "data-moxal-"));
+    // Whatever else the theme holds goes through the last pass.
+    fs_utils::write_text_file(
+        theme() / "layouts" / "home.html",
+        R"(<ul data-moxal-loop="posts"><li data-moxal-bind="title">x</li></ul>)");
     fs_utils::write_text_file(theme() / "static" / "notes.txt", "data-moxal-x=\"1\"");
     remove_markers_from_theme(theme());
     EXPECT_FALSE(text::contains(fs_utils::read_file_bytes(theme() / "layouts" / "home.html"),
