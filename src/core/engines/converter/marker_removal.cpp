@@ -6,6 +6,8 @@
 #include <array>
 
 #include "core/engines/converter/marker_removal.h"
+#include "core/html/node.h"
+#include "core/html/walk.h"
 #include "core/util/fs_utils.h"
 #include "core/util/text.h"
 
@@ -183,6 +185,23 @@ std::string remove_marker_attributes(std::string_view text) {
     }
     out.append(text.substr(std::min(i, text.size())));
     return out;
+}
+
+void remove_marker_attributes(html::Node& root) {
+    constexpr std::string_view kMarker = "data-moxal-";
+    std::vector<std::string> names;
+    html::walk_elements(root, [&](html::Node& element) {
+        names.clear();
+        for (const html::Attribute& attr : element.attributes()) {
+            if (attr.name.starts_with(kMarker)) {  // names are read in lower case
+                names.push_back(attr.name);
+            }
+        }
+        for (const std::string& name : names) {
+            element.remove_attr(name);
+        }
+        return html::Walk::Into;
+    });
 }
 
 void remove_markers_from_theme(const fs::path& theme_root) {

@@ -8,12 +8,19 @@
 
 namespace moxal {
 
+namespace html {
+class Node;
+}
+
 // True when `text` holds "data-moxal-" in any case.
 bool holds_marker(std::string_view text);
 
 // `text` with every data-moxal-* attribute left out of its start tags (script
 // and style bodies and template code inside tags are left as they are).
 std::string remove_marker_attributes(std::string_view text);
+
+// Every data-moxal-* attribute removed from the elements under `root`.
+void remove_marker_attributes(html::Node& root);
 
 // Every data-moxal-* attribute removed from the template files of the theme
 // folder (by extension; links are not followed).

@@ -1,5 +1,6 @@
 // The single pages of a template: home page (with the scaffold layout), the
 // default page layout, landing pages and search pages.
+#include "core/engines/converter/marker_removal.h"
 #include "core/engines/converter/moxal_converter.h"
 #include "core/engines/converter/output_names.h"
 #include "core/engines/converter/tree_helpers.h"
@@ -71,6 +72,9 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     switch (_landing_form(page)) {
         case LandingForm::copied: {
             std::string header = _landing_template_header(slug);  // before the body's fix-up
+            if (!exporter_.reads_markers()) {
+                remove_marker_attributes(*doc->root());  // cheaper here than in the text
+            }
             _write_template(out_path, header + rewriter_.postprocess(doc->html()), true);
             break;
         }
