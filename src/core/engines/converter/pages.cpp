@@ -58,7 +58,12 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     std::string out_path = adapter_.out_landing_template(slug);
     // A framed or templated page keeps only its main content: the scripts
     // that the template's frame does not load follow it, as rewritten below.
-    std::vector<const Node*> own_scripts = _page_own_scripts(*doc->root());
+    // A copied page keeps them where they are.
+    const LandingForm form = _landing_form(page);
+    std::vector<const Node*> own_scripts;
+    if (form != LandingForm::copied) {
+        own_scripts = _page_own_scripts(*doc->root());
+    }
     rewriter_.rewrite_links_and_asset_urls_in(*doc->root(), &out_path);
     std::vector<std::string> own_texts;
     own_texts.reserve(own_scripts.size());
@@ -69,7 +74,7 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
         return own.empty() ? main : main + "\n" + own;
     };
 
-    switch (_landing_form(page)) {
+    switch (form) {
         case LandingForm::copied: {
             std::string header = _landing_template_header(slug);  // before the body's fix-up
             if (!exporter_.reads_markers()) {
