@@ -307,7 +307,7 @@ void make_writable(const fs::path& path) {
 // of files, and asking again for each one's type cost as much as deleting it.
 void remove_entry(const fs::path& path, fs::file_type type) {
     std::error_code ec;
-    if (type == fs::file_type::none || type == fs::file_type::unknown) {
+    if (type == fs::file_type::none) {
         type = fs::symlink_status(path, ec).type();
     }
     if (ec || type == fs::file_type::not_found) {

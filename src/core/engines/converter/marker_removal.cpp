@@ -14,6 +14,8 @@
 namespace moxal {
 
 namespace fs = std::filesystem;
+// What every marker's name begins with.
+constexpr std::string_view marker_prefix = "data-moxal-";
 
 namespace {
 
@@ -101,8 +103,7 @@ std::string tag_without_markers(std::string_view text, size_t open, size_t& end)
             value_end = j;
         }
         std::string_view attribute_name = text.substr(name, i - name);
-        constexpr std::string_view kMarker = "data-moxal-";
-        if (!text::iequals(attribute_name.substr(0, kMarker.size()), kMarker)) {
+        if (!text::iequals(attribute_name.substr(0, marker_prefix.size()), marker_prefix)) {
             out.append(text.substr(blank, value_end - blank));
         }
         i = value_end;
@@ -138,11 +139,10 @@ bool is_ascii_letter(char c) {
 bool holds_marker(std::string_view text) {
     // Found by its first hyphen, which a vectorised search reaches much sooner
     // than a scan for either case of a letter: most templates hold no marker.
-    constexpr std::string_view kMarker = "data-moxal-";
-    constexpr size_t kHyphen = 4;
+    constexpr size_t kHyphen = marker_prefix.find('-');
     for (size_t at = text.find('-', kHyphen); at != std::string_view::npos;
          at = text.find('-', at + 1)) {
-        if (text::iequals(text.substr(at - kHyphen, kMarker.size()), kMarker)) {
+        if (text::iequals(text.substr(at - kHyphen, marker_prefix.size()), marker_prefix)) {
             return true;
         }
     }
@@ -188,12 +188,11 @@ std::string remove_marker_attributes(std::string_view text) {
 }
 
 void remove_marker_attributes(html::Node& root) {
-    constexpr std::string_view kMarker = "data-moxal-";
     std::vector<std::string> names;
     html::walk_elements(root, [&](html::Node& element) {
         names.clear();
         for (const html::Attribute& attr : element.attributes()) {
-            if (attr.name.starts_with(kMarker)) {  // names are read in lower case
+            if (attr.name.starts_with(marker_prefix)) {  // names are read in lower case
                 names.push_back(attr.name);
             }
         }
