@@ -4,10 +4,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "cli/heap_setup.h"
 
 namespace moxal::cli {
 
@@ -94,13 +91,6 @@ int main(int argc, char** argv) {
 }  // namespace moxal::cli
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // A conversion builds and frees one tree per page. By default the freed
-    // top of the heap goes back to the system after each page and the next
-    // page touches it anew, page by page; a 50 MB template spent a tenth of its
-    // time so. The process is short-lived: keep what it freed for reuse.
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-#endif
+    moxal::cli::prepare_heap();
     return moxal::cli::main(argc, argv);
 }
