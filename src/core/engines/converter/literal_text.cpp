@@ -7,6 +7,7 @@
 // becomes code (nor is taken for it by a later text replacement).
 #include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
+#include "core/engines/sample_only.h"
 #include "core/html/ascii.h"
 #include "core/util/numbered_tokens.h"
 
@@ -76,10 +77,20 @@ std::string PageRewriter::_literal_token(std::string escaped) {
     return numbered_token(kLiteralPrefix, literal_texts_.size());
 }
 
-void PageRewriter::_escape_template_literals(Node& root) {
+void PageRewriter::_remove_ignored_and_escape_literals(Node& root) {
     std::string written;  // the escaped form of the piece being looked at
     Node* node = root.first_child();
     while (node != nullptr) {
+        if (node->is_element() && is_sample_only_element(*node)) {
+            // Removed with its content; the walk goes on after it.
+            Node* gone = node;
+            while (node != &root && node->next_sibling() == nullptr) {
+                node = node->parent();
+            }
+            node = node == &root ? nullptr : node->next_sibling();
+            gone->remove();
+            continue;
+        }
         Node* parent = node->parent();
         std::string_view tag = parent != nullptr ? std::string_view(parent->tag()) : "";
         if (node->is_text()) {

@@ -188,19 +188,30 @@ std::string remove_marker_attributes(std::string_view text) {
 }
 
 void remove_marker_attributes(html::Node& root) {
-    std::vector<std::string> names;
-    html::walk_elements(root, [&](html::Node& element) {
-        names.clear();
-        for (const html::Attribute& attr : element.attributes()) {
-            if (attr.name.starts_with(marker_prefix)) {  // names are read in lower case
-                names.push_back(attr.name);
-            }
-        }
-        for (const std::string& name : names) {
-            element.remove_attr(name);
-        }
+    html::walk_elements(root, [](html::Node& element) {
+        remove_own_marker_attributes(element);
         return html::Walk::Into;
     });
+}
+
+void remove_own_marker_attributes(html::Node& element) {
+    const auto& attrs = element.attributes();
+    // Names are read in lower case. Most elements have no marker at all.
+    auto is_marker = [](const html::Attribute& attr) {
+        return attr.name.starts_with(marker_prefix);
+    };
+    if (std::none_of(attrs.begin(), attrs.end(), is_marker)) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const html::Attribute& attr : attrs) {
+        if (is_marker(attr)) {
+            names.push_back(attr.name);
+        }
+    }
+    for (const std::string& name : names) {
+        element.remove_attr(name);
+    }
 }
 
 void remove_markers_from_theme(const fs::path& theme_root) {

@@ -21,6 +21,8 @@ std::string remove_marker_attributes(std::string_view text);
 
 // Every data-moxal-* attribute removed from the elements under `root`.
 void remove_marker_attributes(html::Node& root);
+// The same for `element`'s own attributes only.
+void remove_own_marker_attributes(html::Node& element);
 
 // Every data-moxal-* attribute removed from the template files of the theme
 // folder (by extension; links are not followed).

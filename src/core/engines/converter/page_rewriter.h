@@ -120,8 +120,11 @@ class PageRewriter {
     // of a page written as it is at that path of the theme.
     std::string rewrite_links_and_asset_urls(const std::string& html,
                                              const std::string* verbatim_out_path = nullptr);
+    // The same on a tree, in one walk; with `remove_markers`, every
+    // data-moxal-* attribute left after the links goes in that walk too.
     void rewrite_links_and_asset_urls_in(html::Node& root,
-                                         const std::string* verbatim_out_path = nullptr);
+                                         const std::string* verbatim_out_path = nullptr,
+                                         bool remove_markers = false);
 
     // --- Pipeline groups and post-processing ---------------------------------
     // Conditionals, loops, binds, page links, asset URLs; then, when asked,
@@ -146,8 +149,9 @@ class PageRewriter {
   private:
     static void _remove_ignored_nodes(html::Node& root);
 
-    // The template's own text kept literal.
-    void _escape_template_literals(html::Node& root);
+    // The template's own text kept literal; the ignored elements are removed
+    // in the same walk (their text needs no escaping).
+    void _remove_ignored_and_escape_literals(html::Node& root);
     std::optional<std::string> _literal_replacement(const LiteralPiece& piece);
     std::string _literal_token(std::string escaped);
     // Every literal token replaced by its escaped text, in one pass.
@@ -169,9 +173,13 @@ class PageRewriter {
     static std::string _list_loop_collection(const std::string& html, const std::string& preferred);
 
     void _rewrite_moxal_links_in(html::Node& root);
+    // One element's link target, then, for an anchor, its address put in the
+    // site's form.
+    void _rewrite_moxal_links_of(html::Node& element);
     void _rewrite_moxal_link(html::Node& element);  // one data-moxal-link
     void _normalize_anchor(html::Node& anchor);
     void _rewrite_asset_urls_in(html::Node& root);
+    void _rewrite_asset_urls_of(html::Node& element);  // one element's own URLs
     // The path asset_url_expr takes for a URL of the page, query and fragment
     // kept, or nothing when the URL does not name a file of a static folder.
     std::optional<std::string> _asset_path_of(std::string_view url) const;

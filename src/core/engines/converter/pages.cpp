@@ -64,7 +64,10 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     if (form != LandingForm::copied) {
         own_scripts = _page_own_scripts(*doc->root());
     }
-    rewriter_.rewrite_links_and_asset_urls_in(*doc->root(), &out_path);
+    // An engine that reads no markers gets a copied page without them: taken
+    // out in the walk that rewrites the links, cheaper than in the text.
+    const bool drop_markers = form == LandingForm::copied && !exporter_.reads_markers();
+    rewriter_.rewrite_links_and_asset_urls_in(*doc->root(), &out_path, drop_markers);
     std::vector<std::string> own_texts;
     own_texts.reserve(own_scripts.size());
     for (const Node* script : own_scripts) {
@@ -77,9 +80,6 @@ void MoxalConverter::_convert_landing_page(const PageSpec& page, const fs::path&
     switch (form) {
         case LandingForm::copied: {
             std::string header = _landing_template_header(slug);  // before the body's fix-up
-            if (!exporter_.reads_markers()) {
-                remove_marker_attributes(*doc->root());  // cheaper here than in the text
-            }
             _write_template(out_path, header + rewriter_.postprocess(doc->html()), true);
             break;
         }

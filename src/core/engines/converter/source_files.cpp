@@ -56,8 +56,7 @@ std::string PageRewriter::prepare_source_html(const std::string& html) {
 
 std::unique_ptr<html::Document> PageRewriter::prepare_source_document(const std::string& html) {
     auto doc = parse(html);
-    _remove_ignored_nodes(*doc->root());
-    _escape_template_literals(*doc->root());
+    _remove_ignored_and_escape_literals(*doc->root());
     return doc;
 }
 

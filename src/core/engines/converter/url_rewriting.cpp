@@ -2,6 +2,7 @@
 // stylesheets, scripts, images and fonts are addressed through the engine.
 #include <algorithm>
 
+#include "core/engines/converter/marker_removal.h"
 #include "core/engines/converter/page_rewriter.h"
 #include "core/engines/converter/tree_helpers.h"
 #include "core/engines/static_assets/asset_paths.h"
@@ -33,33 +34,43 @@ std::string PageRewriter::rewrite_links_and_asset_urls(const std::string& html,
     return doc->html();
 }
 
-void PageRewriter::rewrite_links_and_asset_urls_in(Node& root,
-                                                   const std::string* verbatim_out_path) {
-    // Both steps only change attribute values and style text, which read back
-    // as they were written: one tree serves both.
-    _rewrite_moxal_links_in(root);
-    if (_asset_rewriting_enabled()) {
-        verbatim_out_path_ = verbatim_out_path;
-        struct Reset {
-            const std::string*& path;
-            ~Reset() { path = nullptr; }
-        } reset{verbatim_out_path_};
-        _rewrite_asset_urls_in(root);
-    }
-}
-
-void PageRewriter::_rewrite_moxal_links_in(Node& root) {
-    // One walk: each element's own link target first, then, for an anchor,
-    // its address put in the site's form.
+void PageRewriter::rewrite_links_and_asset_urls_in(Node& root, const std::string* verbatim_out_path,
+                                                   bool remove_markers) {
+    // Each step changes only the element it looks at (attribute values and
+    // style text): taking them element by element in one walk gives what
+    // taking them one after the other over the whole tree gives.
+    const bool assets = _asset_rewriting_enabled();
+    verbatim_out_path_ = verbatim_out_path;
+    struct Reset {
+        const std::string*& path;
+        ~Reset() { path = nullptr; }
+    } reset{verbatim_out_path_};
     html::walk_elements(root, [&](Node& element) {
-        if (element.has_attr(link_attr)) {
-            _rewrite_moxal_link(element);
+        _rewrite_moxal_links_of(element);
+        if (assets) {
+            _rewrite_asset_urls_of(element);
         }
-        if (element.is("a")) {
-            _normalize_anchor(element);
+        if (remove_markers) {
+            remove_own_marker_attributes(element);
         }
         return html::Walk::Into;
     });
+}
+
+void PageRewriter::_rewrite_moxal_links_in(Node& root) {
+    html::walk_elements(root, [&](Node& element) {
+        _rewrite_moxal_links_of(element);
+        return html::Walk::Into;
+    });
+}
+
+void PageRewriter::_rewrite_moxal_links_of(Node& element) {
+    if (element.has_attr(link_attr)) {
+        _rewrite_moxal_link(element);
+    }
+    if (element.is("a")) {
+        _normalize_anchor(element);
+    }
 }
 
 void PageRewriter::_rewrite_moxal_link(Node& element) {
@@ -304,39 +315,43 @@ std::string PageRewriter::rewrite_asset_urls(const std::string& html) {
 }
 
 void PageRewriter::_rewrite_asset_urls_in(Node& root) {
+    html::walk_elements(root, [&](Node& element) {
+        _rewrite_asset_urls_of(element);
+        return html::Walk::Into;
+    });
+}
+
+void PageRewriter::_rewrite_asset_urls_of(Node& element) {
     // Any element: an anchor to a PDF of the static folders is an asset as
     // much as an image is.
     static constexpr std::string_view kUrlAttributes[] = {"href", "src", "poster", "data-src"};
     static constexpr std::string_view kSrcsetAttributes[] = {"srcset", "data-srcset"};
-    html::walk_elements(root, [&](Node& element) {
-        if (element.attributes().empty() && !element.is("style")) {
-            return html::Walk::Into;
-        }
-        for (std::string_view attr : kUrlAttributes) {
-            if (const std::string* value = element.attr(attr)) {
-                if (std::optional<std::string> url = _asset_url(*value)) {
-                    element.set_attr(attr, std::move(*url));
-                }
+    if (element.attributes().empty() && !element.is("style")) {
+        return;
+    }
+    for (std::string_view attr : kUrlAttributes) {
+        if (const std::string* value = element.attr(attr)) {
+            if (std::optional<std::string> url = _asset_url(*value)) {
+                element.set_attr(attr, std::move(*url));
             }
         }
-        for (std::string_view attr : kSrcsetAttributes) {
-            if (const std::string* value = element.attr(attr)) {
-                element.set_attr(attr, _rewrite_srcset(*value));
-            }
+    }
+    for (std::string_view attr : kSrcsetAttributes) {
+        if (const std::string* value = element.attr(attr)) {
+            element.set_attr(attr, _rewrite_srcset(*value));
         }
-        if (const std::string* style = element.attr("style")) {
-            if (!text::trim_view(*style).empty()) {
-                element.set_attr("style", _rewrite_style_attribute(*style));
-            }
+    }
+    if (const std::string* style = element.attr("style")) {
+        if (!text::trim_view(*style).empty()) {
+            element.set_attr("style", _rewrite_style_attribute(*style));
         }
-        if (element.is("style")) {
-            Node* only = element.first_child();
-            if (only != nullptr && only->is_text() && only == element.last_child()) {
-                only->set_data(rewrite_urls_in_css(only->data()));
-            }
+    }
+    if (element.is("style")) {
+        Node* only = element.first_child();
+        if (only != nullptr && only->is_text() && only == element.last_child()) {
+            only->set_data(rewrite_urls_in_css(only->data()));
         }
-        return html::Walk::Into;
-    });
+    }
 }
 
 }  // namespace moxal
