@@ -100,10 +100,15 @@ std::string read_file_bytes(const fs::path& path) {
         throw FileError("Cannot read file: " + describe(path));
     }
     std::string bytes;
-    // One byte more than the size: the read that finds the end needs room.
-    bytes.resize(S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536);
+    // A plain file that gave as many bytes as fstat said is read whole: no
+    // further read to find its end. The byte more is room to see that it grew.
+    const bool plain = S_ISREG(st.st_mode);
+    bytes.resize(plain ? static_cast<size_t>(st.st_size) + 1 : 65536);
     size_t got = 0;
     for (;;) {
+        if (plain && got == static_cast<size_t>(st.st_size) && got > 0) {
+            break;
+        }
         if (got == bytes.size()) {
             bytes.resize(bytes.size() * 2);  // grew while being read, or not a plain file
         }
