@@ -19,6 +19,19 @@ TEST(FsUtils, StrictUtf8ReadingRejectsInvalidBytes) {
     EXPECT_THROW(read_utf8_file(dir.path()), FileError);
 }
 
+TEST(FsUtils, ReadsWholeFilesWhateverTheirSizeSays) {
+    TempDir dir;
+    const std::string large(200000, 'x');
+    write_file_bytes(dir.path() / "empty", "");
+    write_file_bytes(dir.path() / "large", large);
+    EXPECT_EQ(read_file_bytes(dir.path() / "empty"), "");
+    EXPECT_EQ(read_file_bytes(dir.path() / "large"), large);
+#ifdef __linux__
+    // A file of /proc says its size is 0 and has content all the same.
+    EXPECT_NE(read_file_bytes("/proc/self/status").find("Name:"), std::string::npos);
+#endif
+}
+
 TEST(FsUtils, WritesLineEndsAndReplacesAtomically) {
     TempDir dir;
     auto path = dir.path() / "a" / "b.txt";
