@@ -26,14 +26,20 @@ namespace moxal::cli {
 void prepare_heap() {
 #if defined(__GLIBC__) && defined(__linux__)
     constexpr int kReserve = 256 << 20;
+    constexpr int kGrowth = 64 << 20;
     constexpr std::uintptr_t kHugePage = 2 << 20;
     constexpr std::size_t kProbe = 1 << 20;
-    mallopt(M_TOP_PAD, kReserve);
     mallopt(M_TRIM_THRESHOLD, 2 * kReserve);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);  // glibc's upper bound
     // A block larger than what is left of the heap (static initialisers have
     // used a little) makes glibc extend it by the block and the reservation.
+    mallopt(M_TOP_PAD, kReserve);
     void* probe = std::malloc(kProbe);
+    // Later growth, if any, in smaller steps: glibc asks for the padding with
+    // every extension and fails the allocation when the address space is
+    // limited (ulimit -v) and the padding does not fit. So does the probe,
+    // harmlessly: the heap then simply grows as needed.
+    mallopt(M_TOP_PAD, kGrowth);
     const auto begin = reinterpret_cast<std::uintptr_t>(probe);
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // Only when the heap is the one contiguous break area just extended (glibc
