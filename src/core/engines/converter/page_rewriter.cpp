@@ -43,7 +43,9 @@ std::string PageRewriter::body_pipeline(const std::string& html, bool strip_bloc
     // Links come out as the engine's page addresses, which name no asset
     // folder: whether asset URLs need rewriting shows before the links step.
     const bool links = text::contains(out, link_attr) || text::contains(out, "<a");
-    const bool assets = mentions_asset_root(out);
+    // A static folder may have any name: with static folders, any relative
+    // URL may be one of their files.
+    const bool assets = !static_folders_.empty() || mentions_asset_root(out);
     if (links && assets) {
         out = rewrite_links_and_asset_urls(out);
     } else if (links) {

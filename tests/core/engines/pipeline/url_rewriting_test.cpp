@@ -216,6 +216,18 @@ TEST(AssetUrls, FilesOfStaticFoldersWhateverTheirNames) {
     }
 }
 
+// A page whose only assets lie in static folders named otherwise than the
+// usual asset folders: the body pipeline rewrites them all the same.
+TEST(AssetUrls, BodyPipelineRewritesFilesOfAnyStaticFolder) {
+    StaticRig rig;
+    rig.page("posts/single.html");
+    EXPECT_EQ(
+        rig.rewriter.body_pipeline(
+            R"(<link href="../css/styles.css"><script src="/vendor/lib/x.js"></script>)", false),
+        R"(<link href='{{ asset "css/styles.css" }}'/>)"
+        R"(<script src='{{ asset "lib/x.js" }}'></script>)");
+}
+
 TEST(AssetUrls, StaticFolderRewritingTwiceEqualsOnce) {
     StaticRig rig;
     rig.page("posts/list.html");
