@@ -110,7 +110,7 @@ void PageRewriter::_remove_ignored_and_escape_literals(Node& root) {
             // but may move the strings the loop reads.
             for (size_t i = 0; i < node->attributes().size(); ++i) {
                 const html::Attribute& attribute = node->attributes()[i];
-                if (attribute.name.starts_with("data-moxal-")) {
+                if (attribute.name.starts_with(converter_detail::marker_prefix)) {
                     continue;  // the conversion's own markers
                 }
                 std::string_view html = written_form(attribute.value, true, written);

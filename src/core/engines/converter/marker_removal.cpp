@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/engines/converter/marker_removal.h"
+#include "core/engines/converter/markers.h"
 #include "core/html/node.h"
 #include "core/html/walk.h"
 #include "core/util/fs_utils.h"
@@ -14,8 +15,7 @@
 namespace moxal {
 
 namespace fs = std::filesystem;
-// What every marker's name begins with.
-constexpr std::string_view marker_prefix = "data-moxal-";
+using converter_detail::marker_prefix;
 
 namespace {
 
@@ -195,17 +195,9 @@ void remove_marker_attributes(html::Node& root) {
 }
 
 void remove_own_marker_attributes(html::Node& element) {
-    const auto& attrs = element.attributes();
-    // Names are read in lower case. Most elements have no marker at all.
-    auto is_marker = [](const html::Attribute& attr) {
-        return attr.name.starts_with(marker_prefix);
-    };
-    if (std::none_of(attrs.begin(), attrs.end(), is_marker)) {
-        return;
-    }
-    std::vector<std::string> names;
-    for (const html::Attribute& attr : attrs) {
-        if (is_marker(attr)) {
+    std::vector<std::string> names;  // allocates only for an element with markers
+    for (const html::Attribute& attr : element.attributes()) {
+        if (attr.name.starts_with(marker_prefix)) {  // names are read in lower case
             names.push_back(attr.name);
         }
     }

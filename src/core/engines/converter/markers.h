@@ -7,6 +7,8 @@
 
 namespace moxal::converter_detail {
 
+// What every marker's name begins with.
+inline constexpr std::string_view marker_prefix = "data-moxal-";
 inline constexpr std::string_view partial_attr = "data-moxal-partial";
 inline constexpr std::string_view block_attr = "data-moxal-block";
 inline constexpr std::string_view loop_attr = "data-moxal-loop";
