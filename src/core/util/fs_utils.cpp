@@ -9,9 +9,11 @@
 
 #include "core/util/error.h"
 #include "core/util/text.h"
+#include "core/util/written_files.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -140,7 +142,9 @@ std::string read_utf8_file(const fs::path& path) {
 
 #ifdef _WIN32
 
-void write_file_bytes(const fs::path& path, std::string_view bytes) {
+namespace {
+
+void write_bytes(const fs::path& path, std::string_view bytes) {
     ensure_parent(path);
     // C streams keep the system's reason in errno, which the message passes on.
     errno = 0;
@@ -159,9 +163,13 @@ void write_file_bytes(const fs::path& path, std::string_view bytes) {
     }
 }
 
+}  // namespace
+
 #else
 
-void write_file_bytes(const fs::path& path, std::string_view bytes) {
+namespace {
+
+void write_bytes(const fs::path& path, std::string_view bytes) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     // The folder is made only when the file cannot be opened without it: most
     // files of a theme go to folders that already exist.
@@ -193,7 +201,14 @@ void write_file_bytes(const fs::path& path, std::string_view bytes) {
     }
 }
 
+}  // namespace
+
 #endif
+
+void write_file_bytes(const fs::path& path, std::string_view bytes) {
+    write_bytes(path, bytes);
+    WrittenFiles::note_written(path, bytes);
+}
 
 std::string_view native_line_end() {
 #ifdef _WIN32
@@ -222,18 +237,21 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
     fs::path temp = path;
     temp += ".tmp-" + random_suffix();
     try {
-        write_file_bytes(temp, bytes);
+        write_bytes(temp, bytes);
         std::error_code ec;
         fs::rename(temp, path, ec);
         if (ec) {
             throw FileError("Cannot replace file " + describe(path) + ": " + ec.message());
         }
+        WrittenFiles::note_written(path, bytes);
     } catch (...) {
         std::error_code ignored;
         fs::remove(temp, ignored);
         throw;
     }
 }
+
+#ifdef _WIN32
 
 void copy_file_with_times(const fs::path& src, const fs::path& dst) {
     std::error_code ec;
@@ -247,6 +265,7 @@ void copy_file_with_times(const fs::path& src, const fs::path& dst) {
         throw FileError("Cannot copy " + describe(src) + " to " + describe(dst) + ": " +
                         ec.message());
     }
+    WrittenFiles::note_copied(dst);
     auto perms = fs::status(src, ec).permissions();
     if (!ec) {
         fs::permissions(dst, perms, fs::perm_options::replace, ec);
@@ -256,6 +275,101 @@ void copy_file_with_times(const fs::path& src, const fs::path& dst) {
         fs::last_write_time(dst, mtime, ec);
     }
 }
+
+#else
+
+namespace {
+
+// Copies the `size` bytes of `from` into `to`, in the kernel where it can; a
+// file that shrank meanwhile ends the copy early.
+bool copy_contents(int from, int to, off_t size) {
+    off_t copied = 0;
+    while (copied < size) {
+        const ssize_t n = ::sendfile(to, from, nullptr, static_cast<std::size_t>(size - copied));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS)) {
+            break;  // not for these files: by hand below
+        }
+        if (n <= 0) {
+            return n == 0;
+        }
+        copied += n;
+    }
+    if (copied >= size) {
+        return true;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) {
+                continue;
+            }
+            if (w <= 0) {
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+}  // namespace
+
+// Works on open descriptors: half the calls of path-based copying, which a
+// template of many images and stylesheets feels.
+void copy_file_with_times(const fs::path& src, const fs::path& dst) {
+    auto fail = [&](int error) {
+        throw FileError("Cannot copy " + describe(src) + " to " + describe(dst) + ": " +
+                        std::strerror(error != 0 ? error : EIO));
+    };
+    FileDescriptor from{::open(src.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (from.fd < 0 || ::fstat(from.fd, &st) != 0) {
+        fail(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    }
+    // Always a new file: whatever stands at `dst` (a read-only file left by an
+    // earlier copy, a link, a second name of another file) is unlinked rather
+    // than written through.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    FileDescriptor to{::open(dst.c_str(), kFlags, 0600)};
+    if (to.fd < 0 && errno == ENOENT) {
+        ensure_parent(dst);
+        to.fd = ::open(dst.c_str(), kFlags, 0600);
+    }
+    if (to.fd < 0 && errno == EEXIST) {
+        std::error_code ec;
+        fs::remove(dst, ec);
+        to.fd = ::open(dst.c_str(), kFlags, 0600);
+    }
+    if (to.fd < 0 || !copy_contents(from.fd, to.fd, st.st_size)) {
+        fail(errno);
+    }
+    // The permission bits and modification time of the source, as a copy that
+    // keeps them; failing to set them does not fail the copy.
+    (void)::fchmod(to.fd, st.st_mode & 07777);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    (void)::futimens(to.fd, times);
+    const int fd = to.fd;
+    to.fd = -1;
+    if (::close(fd) != 0) {
+        fail(errno);
+    }
+    WrittenFiles::note_copied(dst);
+}
+
+#endif
 
 void copy_tree(const fs::path& src, const fs::path& dst) {
     std::error_code ec;

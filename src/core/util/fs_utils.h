@@ -18,6 +18,9 @@ std::string read_file_bytes(const fs::path& path);
 // byte-order mark is kept (the caller's text is returned as stored).
 std::string read_utf8_file(const fs::path& path);
 
+// The helpers that write or copy files report each one to the thread's
+// WrittenFiles records (written_files.h), if any.
+
 // Writes bytes, creating parent folders. Throws FileError on failure.
 void write_file_bytes(const fs::path& path, std::string_view bytes);
 // Writes text; with Native line ends each "\n" becomes the platform's line end.

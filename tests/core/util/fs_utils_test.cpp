@@ -103,6 +103,34 @@ TEST(FsUtils, CopyTreeKeepsTimesPermissionsAndFollowsLinks) {
     EXPECT_EQ(read_file_bytes(dst / "link.txt"), "linked");
 }
 
+TEST(FsUtils, CopyingOverAFileNeverWritesThroughIt) {
+    TempDir dir;
+    const fs::path src = dir.path() / "new.css";
+    write_file_bytes(src, "new");
+    // What may stand where the copy goes: a read-only file, a link to a file
+    // elsewhere, a second name of a file elsewhere.
+    const fs::path read_only = dir.path() / "read-only.css";
+    write_file_bytes(read_only, "old");
+    fs::permissions(read_only, fs::perms::owner_read);
+    const fs::path outside = dir.path() / "outside.css";
+    write_file_bytes(outside, "keep");
+    const fs::path link = dir.path() / "link.css";
+    fs::create_symlink(outside, link);
+    const fs::path second_name = dir.path() / "second-name.css";
+    fs::create_hard_link(outside, second_name);
+    for (const fs::path& dst : {read_only, link, second_name}) {
+        SCOPED_TRACE(dst.filename().string());
+        copy_file_with_times(src, dst);
+        EXPECT_FALSE(fs::is_symlink(dst));
+        EXPECT_EQ(read_file_bytes(dst), "new");
+        EXPECT_EQ(fs::status(dst).permissions(), fs::status(src).permissions());
+    }
+    EXPECT_EQ(read_file_bytes(outside), "keep");
+    EXPECT_THROW(copy_file_with_times(dir.path() / "missing.css", dir.path() / "x.css"), FileError);
+    EXPECT_THROW(copy_file_with_times(dir.path(), dir.path() / "x.css"), FileError);
+    EXPECT_FALSE(fs::exists(dir.path() / "x.css"));
+}
+
 TEST(FsUtils, RemoveTreeDeletesReadOnlyEntries) {
     TempDir dir;
     fs::path root = dir.path() / "theme";

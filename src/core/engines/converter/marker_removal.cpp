@@ -10,6 +10,7 @@
 #include "core/html/node.h"
 #include "core/html/walk.h"
 #include "core/util/fs_utils.h"
+#include "core/util/path_within.h"
 #include "core/util/text.h"
 
 namespace moxal {
@@ -206,6 +207,27 @@ void remove_own_marker_attributes(html::Node& element) {
     }
 }
 
+namespace {
+
+bool is_template_file(const fs::path& path) {
+    std::string extension = text::to_lower(path.extension().string());
+    return std::find(kTemplateExtensions.begin(), kTemplateExtensions.end(), extension) !=
+           kTemplateExtensions.end();
+}
+
+void remove_markers_from_file(const fs::path& path) {
+    std::string bytes = fs_utils::read_file_bytes(path);
+    if (!holds_marker(bytes)) {
+        return;
+    }
+    std::string cleaned = remove_marker_attributes(bytes);
+    if (cleaned != bytes) {
+        fs_utils::replace_own_file(path, cleaned);
+    }
+}
+
+}  // namespace
+
 void remove_markers_from_theme(const fs::path& theme_root) {
     std::error_code ec;
     if (!fs::is_directory(theme_root, ec)) {
@@ -213,22 +235,22 @@ void remove_markers_from_theme(const fs::path& theme_root) {
     }
     for (auto it = fs::recursive_directory_iterator(theme_root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->is_symlink(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec) || !is_template_file(it->path())) {
             continue;
         }
-        std::string extension = text::to_lower(it->path().extension().string());
-        if (std::find(kTemplateExtensions.begin(), kTemplateExtensions.end(), extension) ==
-            kTemplateExtensions.end()) {
+        remove_markers_from_file(it->path());
+    }
+}
+
+void remove_markers_from_files(const fs::path& theme_root, const std::vector<fs::path>& files) {
+    for (const fs::path& path : files) {
+        // Files since deleted, and anything outside the theme, are passed over.
+        std::error_code ec;
+        if (!is_template_file(path) || !fs::is_regular_file(fs::symlink_status(path, ec)) ||
+            !fs_utils::is_within(path, theme_root)) {
             continue;
         }
-        std::string bytes = fs_utils::read_file_bytes(it->path());
-        if (!holds_marker(bytes)) {
-            continue;
-        }
-        std::string cleaned = remove_marker_attributes(bytes);
-        if (cleaned != bytes) {
-            fs_utils::replace_own_file(it->path(), cleaned);
-        }
+        remove_markers_from_file(path);
     }
 }
 

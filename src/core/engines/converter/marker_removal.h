@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace moxal {
 
@@ -27,5 +28,10 @@ void remove_own_marker_attributes(html::Node& element);
 // Every data-moxal-* attribute removed from the template files of the theme
 // folder (by extension; links are not followed).
 void remove_markers_from_theme(const std::filesystem::path& theme_root);
+// The same for the given files only (those a conversion wrote, as recorded by
+// fs_utils::WrittenFiles), as far as they are template files inside
+// `theme_root`; files since deleted are passed over.
+void remove_markers_from_files(const std::filesystem::path& theme_root,
+                               const std::vector<std::filesystem::path>& files);
 
 }  // namespace moxal

@@ -6,6 +6,7 @@
 #include "core/log/logger.h"
 #include "core/util/error.h"
 #include "core/util/text.h"
+#include "core/util/written_files.h"
 
 namespace moxal {
 
@@ -37,6 +38,9 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
     step_index_ = 0;
     step_total_ = _count_steps();
 
+    // Every file written from here on is noted with whether it still holds a
+    // marker, so the last pass reads back only those (and copied files).
+    fs_utils::WrittenFiles written(holds_marker);
     _log("Init theme from skeleton at: " + templates_root_.string());
     exporter_.init_from_skeleton();
     std::string theme_name =
@@ -48,7 +52,7 @@ void MoxalConverter::convert_project(const fs::path& input_path, const fs::path&
     _convert_templates(src_root);
     _step("Finishing theme");
     _finish_theme(src_root, theme_name);
-    remove_markers_from_theme(output_theme_path);
+    remove_markers_from_files(output_theme_path, written.to_revisit());
     _log("Conversion complete.");
 }
 

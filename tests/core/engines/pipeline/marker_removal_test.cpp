@@ -75,5 +75,31 @@ TEST_F(MarkerRemovalRun, NoTemplateFileOfTheThemeKeepsAMarker) {
     EXPECT_EQ(fs_utils::read_file_bytes(theme() / "static" / "notes.txt"), "data-moxal-x=\"1\"");
 }
 
+TEST_F(MarkerRemovalRun, FilesTheConversionWroteOrCopiedLoseTheirMarkers) {
+    file("index.html",
+         page(R"(<ul data-moxal-loop="posts"><li data-moxal-bind="title">x</li></ul>)"));
+    file("about.html", page(R"(<h1 data-moxal-bind="title">About</h1>)"));
+    file("docs/guide.html", R"(<p data-moxal-bind="title">A guide</p>)");
+    file("docs/notes.txt", R"(data-moxal-x="1")");
+    manifest(R"({"engine": "wordpress", "staticFolders": [{"path": "docs"}],
+                 "pages": [{"path": "index.html", "role": "home"},
+                           {"path": "about.html", "role": "landing_page", "slug": "about"}]})");
+    Rig rig("wordpress");  // an engine that is given the pages with their markers
+    rig.exporter.write_into = theme();
+    run(rig);
+    int marked = 0;
+    for (const auto& [path, content] : rig.exporter.templates) {
+        SCOPED_TRACE(path);
+        marked += text::contains(content, "data-moxal-") ? 1 : 0;
+        EXPECT_FALSE(text::contains(fs_utils::read_file_bytes(rig.exporter.template_file(path)),
+                                    "data-moxal-"));
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_EQ(fs_utils::read_file_bytes(theme() / "static" / "docs" / "guide.html"),
+              "<p>A guide</p>");
+    EXPECT_EQ(fs_utils::read_file_bytes(theme() / "static" / "docs" / "notes.txt"),
+              R"(data-moxal-x="1")");
+}
+
 }  // namespace
 }  // namespace moxal::test

@@ -24,6 +24,7 @@
 #include "core/engines/wordpress/wp_includes.h"
 #include "core/html/node.h"
 #include "core/util/error.h"
+#include "core/util/fs_utils.h"
 #include "core/util/text.h"
 
 namespace moxal::test {
@@ -333,6 +334,9 @@ class RecordingExporter : public ThemeExporter {
     }
     void copy_static_folder(const std::filesystem::path& source) override {
         log("static", source.string());
+        if (!write_into.empty()) {
+            fs_utils::copy_tree(source, write_into / "static" / source.filename());
+        }
     }
     void write_partial(const std::string& name, const std::string& content) override {
         partials[name] = content;
@@ -341,6 +345,9 @@ class RecordingExporter : public ThemeExporter {
     void write_template(const std::string& path, const std::string& content, bool raw) override {
         templates[path] = content;
         calls.push_back({"template", path, content, raw});
+        if (!write_into.empty()) {
+            fs_utils::write_text_file(template_file(path), content);
+        }
     }
     void write_layout(const std::string& name, const std::string& content) override {
         layouts[name] = content;
@@ -438,6 +445,14 @@ class RecordingExporter : public ThemeExporter {
     std::map<std::string, std::string> partials;
     std::vector<std::vector<std::string>> includes_calls;
     std::vector<std::string> recorded_sources;
+    // When set, templates and static folders are also written into this
+    // folder, as a real exporter writes them into the theme.
+    std::filesystem::path write_into;
+    // Where a template is written: under the ".html" name a real exporter
+    // gives it.
+    std::filesystem::path template_file(const std::string& path) const {
+        return (write_into / path).replace_extension(".html");
+    }
 
   private:
     bool log(std::string kind, std::string name = {}, std::string content = {}) {
