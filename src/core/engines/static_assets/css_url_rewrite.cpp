@@ -177,7 +177,14 @@ void rewrite_stylesheet_file(const fs::path& css, const fs::path& dest,
     std::string folder = css.parent_path().lexically_relative(dest).generic_string();
     std::string rewritten = rewrite(original, folder.empty() ? "." : folder);
     if (rewritten != original) {
-        fs_utils::write_text_file(css, rewritten, fs_utils::LineEnds::LF);
+        // A new file in place of the copy, with the copy's permission bits:
+        // writing over the copy would make ext4 force it to disk first.
+        std::error_code ec;
+        const fs::perms perms = fs::status(css, ec).permissions();
+        fs_utils::replace_own_file(css, rewritten, fs_utils::LineEnds::LF);
+        if (!ec) {
+            fs::permissions(css, perms, fs::perm_options::replace, ec);
+        }
     }
 }
 
