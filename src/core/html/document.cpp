@@ -16,20 +16,23 @@ Document::Document() {
 Document::~Document() {
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         const std::size_t used = b + 1 == blocks_.size() ? used_in_last_block_ : kBlockNodes;
+        Node* nodes = block_nodes(blocks_[b]);
         for (std::size_t i = 0; i < used; ++i) {
-            blocks_[b][i].~Node();
+            nodes[i].~Node();
         }
-        ::operator delete(blocks_[b]);
+        ::operator delete(blocks_[b], std::align_val_t{kNodeBlockBytes});
     }
 }
 
 Node* Document::new_node(NodeKind kind) {
     if (used_in_last_block_ == kBlockNodes) {
         blocks_.reserve(blocks_.size() + 1);
-        blocks_.push_back(static_cast<Node*>(::operator new(sizeof(Node) * kBlockNodes)));
+        void* block = ::operator new(kNodeBlockBytes, std::align_val_t{kNodeBlockBytes});
+        *static_cast<Document**>(block) = this;
+        blocks_.push_back(block);
         used_in_last_block_ = 0;
     }
-    Node* node = new (blocks_.back() + used_in_last_block_) Node(this, kind);
+    Node* node = new (block_nodes(blocks_.back()) + used_in_last_block_) Node(kind);
     ++used_in_last_block_;
     return node;
 }
@@ -38,16 +41,15 @@ void Document::set_element_name(Node& el, std::string_view tag) {
     const Tag id = find_tag(tag);
     el.tag_id_ = static_cast<std::uint16_t>(id);
     if (id != Tag::unknown) {
-        el.tag_ = &tag_name(id);
         return;
     }
     auto it = names_.find(tag);
     if (it == names_.end()) {
-        auto name = std::make_unique<std::string>(tag);
-        const std::string_view key = *name;
-        it = names_.emplace(key, std::move(name)).first;
+        name_list_.push_back(std::make_unique<std::string>(tag));
+        const std::string_view key = *name_list_.back();
+        it = names_.emplace(key, static_cast<std::uint32_t>(name_list_.size() - 1)).first;
     }
-    el.tag_ = it->second.get();
+    el.name_index_ = it->second;
 }
 
 Node* Document::new_element(std::string_view tag) {
@@ -101,11 +103,11 @@ Node* Document::copy_tree(const Node& source) {
     auto copy_one = [this](const Node& s) {
         Node* n = new_node(s.kind_);
         if (s.kind_ == NodeKind::Element) {
-            if (s.doc_ == this) {
-                n->tag_ = s.tag_;
+            if (&s.document() == this) {
                 n->tag_id_ = s.tag_id_;
+                n->name_index_ = s.name_index_;
             } else {
-                set_element_name(*n, *s.tag_);
+                set_element_name(*n, s.tag());
             }
             n->ns_ = s.ns_;
             n->attrs_ = s.attrs_;

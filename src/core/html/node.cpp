@@ -9,7 +9,10 @@
 
 namespace moxal::html {
 
-Node::Node(Document* doc, NodeKind kind) : doc_(doc), tag_(&tag_name(Tag::unknown)), kind_(kind) {
+// A 4 MB page holds some 150,000 nodes: their size is most of a tree's memory.
+static_assert(sizeof(Node) <= 80, "keep nodes small");
+
+Node::Node(NodeKind kind) : kind_(kind) {
     if (kind == NodeKind::Element) {
         new (&attrs_) std::vector<Attribute>();
     } else {
@@ -35,9 +38,16 @@ const std::string& Node::no_data() {
     return none;
 }
 
+const std::string& Node::tag() const {
+    if (tag_id_ != 0 || kind_ != NodeKind::Element) {
+        return tag_name(static_cast<Tag>(tag_id_));
+    }
+    return *document().name_list_[name_index_];
+}
+
 void Node::set_tag(std::string_view tag) {
     if (is_element()) {
-        doc_->set_element_name(*this, tag);
+        document().set_element_name(*this, tag);
     }
 }
 
@@ -129,7 +139,7 @@ bool Node::is_attached() const {
     while (n->parent_ != nullptr) {
         n = n->parent_;
     }
-    return n == doc_->root_;
+    return n == document().root_;
 }
 
 bool Node::contains(const Node* other) const {

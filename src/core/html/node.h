@@ -27,6 +27,7 @@
 // joined by single blanks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +41,12 @@ namespace moxal::html {
 
 class Document;
 
-enum class NodeKind { Document, Element, Text, Comment, Doctype };
+enum class NodeKind : std::uint8_t { Document, Element, Text, Comment, Doctype };
+
+// Nodes live in blocks of this many bytes, aligned to their size, each
+// starting with its document's address: a node finds its document from its
+// own address instead of keeping a pointer of its own.
+inline constexpr std::size_t kNodeBlockBytes = std::size_t{32} * 1024;
 
 struct Attribute {
     std::string name;   // lower-cased
@@ -56,12 +62,12 @@ class Node {
     bool is_text() const { return kind_ == NodeKind::Text; }
     bool is_comment() const { return kind_ == NodeKind::Comment; }
     bool is_document() const { return kind_ == NodeKind::Document; }
-    Document& document() const { return *doc_; }
+    Document& document() const;
 
     // --- Element name and attributes -------------------------------------
-    const std::string& tag() const { return *tag_; }  // lower-cased; empty for non-elements
-    void set_tag(std::string_view tag);               // rename the element
-    bool is(std::string_view tag) const { return is_element() && *tag_ == tag; }
+    const std::string& tag() const;      // lower-cased; empty for non-elements
+    void set_tag(std::string_view tag);  // rename the element
+    bool is(std::string_view name) const { return is_element() && tag() == name; }
     // Where the element's start tag stood in the parsed text: line and column
     // (in characters), both counted from 1; 0 for a node made by an edit.
     std::uint32_t source_line() const { return line_; }
@@ -95,9 +101,11 @@ class Node {
     // --- Navigation --------------------------------------------------------
     Node* parent() const { return parent_; }
     Node* first_child() const { return first_child_; }
-    Node* last_child() const { return last_child_; }
+    Node* last_child() const { return first_child_ != nullptr ? first_child_->prev_ : nullptr; }
     Node* next_sibling() const { return next_; }
-    Node* prev_sibling() const { return prev_; }
+    Node* prev_sibling() const {
+        return parent_ != nullptr && parent_->first_child_ == this ? nullptr : prev_;
+    }
     bool has_children() const { return first_child_ != nullptr; }
     // True while the node is connected to its document's root.
     bool is_attached() const;
@@ -167,7 +175,7 @@ class Node {
     friend class Document;
     friend class TreeBuilder;
     friend struct NodeInternals;
-    Node(Document* doc, NodeKind kind);
+    explicit Node(NodeKind kind);
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -180,25 +188,25 @@ class Node {
     void check_insertable(const Node* parent, const Node* child) const;
     Node* parent_or_throw(const char* operation) const;
 
-    Document* doc_;
-    // The name string is shared: a known element's points into the table of
-    // known tags, any other into its document's name pool.
-    const std::string* tag_;
     // An element has attributes, any other node data, never both: sharing the
-    // space keeps nodes small (a 4 MB page holds some 130,000 of them).
+    // space keeps nodes small (a 4 MB page holds some 150,000 of them).
     union {
         std::vector<Attribute> attrs_;  // kind Element
         std::string data_;              // every other kind
     };
     Node* parent_ = nullptr;
     Node* first_child_ = nullptr;
-    Node* last_child_ = nullptr;
+    // The previous sibling; a first child's is the last child, so that the
+    // parent needs no pointer to its last child.
     Node* prev_ = nullptr;
     Node* next_ = nullptr;
-    NodeKind kind_;
-    std::uint16_t tag_id_ = 0;  // the known tag (tags.h), 0 for any other name
-    std::uint32_t line_ = 0;    // start tag position in the parsed text (elements)
+    // The element's name: a known tag (tags.h), or for any other name
+    // Tag::unknown and the name's place in the document's name pool.
+    std::uint32_t name_index_ = 0;
+    std::uint32_t line_ = 0;  // start tag position in the parsed text (elements)
     std::uint32_t column_ = 0;
+    std::uint16_t tag_id_ = 0;
+    NodeKind kind_;
     // The namespace the element was read in (Namespace of tree_builder.h);
     // HTML for elements made by the program.
     std::uint8_t ns_ = 0;
@@ -237,15 +245,27 @@ class Document {
     void set_element_name(Node& el, std::string_view tag);
     Node* copy_tree(const Node& source);  // deep copy into this document
 
-    // Nodes live in fixed blocks that never move, so Node* stay valid.
-    static constexpr std::size_t kBlockNodes = 256;
-    std::vector<Node*> blocks_;
+    // Nodes live in fixed blocks that never move, so Node* stay valid. Each
+    // block starts with the document's address (see kNodeBlockBytes).
+    static constexpr std::size_t kBlockHeader = sizeof(Document*);
+    static constexpr std::size_t kBlockNodes = (kNodeBlockBytes - kBlockHeader) / sizeof(Node);
+    static Node* block_nodes(void* block) {
+        return reinterpret_cast<Node*>(static_cast<char*>(block) + kBlockHeader);
+    }
+    std::vector<void*> blocks_;
     std::size_t used_in_last_block_ = kBlockNodes;
-    // Names of elements outside the known tags, each stored once.
-    std::unordered_map<std::string_view, std::unique_ptr<std::string>> names_;
+    // Names of elements outside the known tags, each stored once; the map
+    // gives a name's place in the list.
+    std::vector<std::unique_ptr<std::string>> name_list_;
+    std::unordered_map<std::string_view, std::uint32_t> names_;
     std::size_t source_size_ = 0;  // of the parsed text: the output's likely size
     Node* root_ = nullptr;
 };
+
+inline Document& Node::document() const {
+    const auto block = reinterpret_cast<std::uintptr_t>(this) & ~(kNodeBlockBytes - 1);
+    return **reinterpret_cast<Document* const*>(block);
+}
 
 // Parses and serialises in one go: how the tree reads and writes `html`.
 std::string reserialize(std::string_view html);

@@ -8,35 +8,45 @@
 
 namespace moxal::html {
 
+// The first child's prev_ is the last child (see node.h).
 void Node::link_before(Node* ref, Node* child) {
     child->parent_ = this;
     child->next_ = ref;
-    child->prev_ = ref != nullptr ? ref->prev_ : last_child_;
-    if (child->prev_ != nullptr) {
-        child->prev_->next_ = child;
-    } else {
+    if (first_child_ == nullptr) {  // ref is null too: it would be a child
         first_child_ = child;
+        child->prev_ = child;
+        return;
     }
-    if (ref != nullptr) {
-        ref->prev_ = child;
+    if (ref == nullptr) {
+        Node* last = first_child_->prev_;
+        last->next_ = child;
+        child->prev_ = last;
+        first_child_->prev_ = child;
+        return;
+    }
+    child->prev_ = ref->prev_;  // the last child when ref is the first
+    if (ref == first_child_) {
+        first_child_ = child;
     } else {
-        last_child_ = child;
+        ref->prev_->next_ = child;
     }
+    ref->prev_ = child;
 }
 
 void Node::detach() {
     if (parent_ == nullptr) {
         return;
     }
-    if (prev_ != nullptr) {
-        prev_->next_ = next_;
-    } else {
+    Node* first = parent_->first_child_;
+    if (this == first) {
         parent_->first_child_ = next_;
-    }
-    if (next_ != nullptr) {
-        next_->prev_ = prev_;
+        if (next_ != nullptr) {
+            next_->prev_ = prev_;  // the last child
+        }
     } else {
-        parent_->last_child_ = prev_;
+        prev_->next_ = next_;
+        // The next sibling's, or as this was the last child, the first's.
+        (next_ != nullptr ? next_ : first)->prev_ = prev_;
     }
     parent_ = prev_ = next_ = nullptr;
 }
@@ -45,10 +55,10 @@ void Node::check_insertable(const Node* parent, const Node* child) const {
     if (child == nullptr) {
         throw std::invalid_argument("html: cannot insert a null node");
     }
-    if (child->doc_ != doc_) {
+    if (&child->document() != &document()) {
         throw std::invalid_argument("html: the node belongs to another document (use import)");
     }
-    if (child == doc_->root_ || child->contains(parent)) {
+    if (child == document().root_ || child->contains(parent)) {
         throw std::invalid_argument("html: cannot put a node inside itself");
     }
 }
@@ -73,15 +83,15 @@ void Node::prepend_child(Node* child) {
 }
 
 Node* Node::append_text(std::string text) {
-    Node* node = doc_->create_text(std::move(text));
+    Node* node = document().create_text(std::move(text));
     link_before(nullptr, node);
     return node;
 }
 
 void Node::append_html(std::string_view html) {
-    Node* holder = doc_->new_node(NodeKind::Document);
+    Node* holder = document().new_node(NodeKind::Document);
     const Node* context = is_element() ? this : nullptr;
-    TreeBuilder builder(*doc_, holder, context);
+    TreeBuilder builder(document(), holder, context);
     Tokenizer tokenizer(html, builder);
     if (context != nullptr) {
         tokenizer.start_in(content_mode(find_tag(tag()), namespace_of(*this)));
@@ -115,14 +125,14 @@ void Node::insert_after(Node* sibling) {
 
 Node* Node::insert_text_before(std::string text) {
     parent_or_throw("insert_text_before");
-    Node* node = doc_->create_text(std::move(text));
+    Node* node = document().create_text(std::move(text));
     insert_before(node);
     return node;
 }
 
 Node* Node::insert_text_after(std::string text) {
     parent_or_throw("insert_text_after");
-    Node* node = doc_->create_text(std::move(text));
+    Node* node = document().create_text(std::move(text));
     insert_after(node);
     return node;
 }
@@ -140,7 +150,7 @@ void Node::replace_with(Node* replacement) {
 
 Node* Node::replace_with_text(std::string text) {
     parent_or_throw("replace_with_text");
-    Node* node = doc_->create_text(std::move(text));
+    Node* node = document().create_text(std::move(text));
     replace_with(node);
     return node;
 }
@@ -165,7 +175,7 @@ void Node::clear_children() {
 }
 
 Node* Node::clone() const {
-    return doc_->copy_tree(*this);
+    return document().copy_tree(*this);
 }
 
 }  // namespace moxal::html

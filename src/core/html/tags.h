@@ -157,8 +157,8 @@ enum class Tag : std::uint16_t {
 
 // The known tag with this (lower-case) name, or Tag::unknown.
 Tag find_tag(std::string_view name);
-// The shared name string of a known tag (empty for Tag::unknown); nodes point
-// to it instead of keeping a copy of their name.
+// The shared name string of a known tag (empty for Tag::unknown): elements
+// keep their tag's number instead of a copy of their name.
 const std::string& tag_name(Tag tag);
 // The properties of each known tag, indexed by Tag; inline because the
 // reader and the writer test them for every element.

@@ -147,7 +147,7 @@ void TreeBuilder::end_tag(const TagToken& tag) {
         if (name == doc_.names_.end()) {
             return;
         }
-        const auto open = open_unknown_.find(name->second.get());
+        const auto open = open_unknown_.find(doc_.name_list_[name->second].get());
         if (open == open_unknown_.end() || open->second == 0) {
             return;
         }
@@ -166,7 +166,6 @@ void TreeBuilder::end_tag(const TagToken& tag) {
 TextMode TreeBuilder::insert_element(TagToken& tag, Tag id, Namespace ns) {
     Node* el = doc_.new_node(NodeKind::Element);
     if (id != Tag::unknown) {
-        el->tag_ = &tag_name(id);
         el->tag_id_ = static_cast<std::uint16_t>(id);
     } else {
         doc_.set_element_name(*el, tag.name);
@@ -208,7 +207,7 @@ bool TreeBuilder::breaks_out_of_foreign(Tag id, const TagToken& tag) const {
 
 void TreeBuilder::on_text(std::string_view text) {
     Node* parent = current_node();
-    Node* last = parent->last_child_;
+    Node* last = parent->last_child();
     if (last != nullptr && last->kind_ == NodeKind::Text) {
         last->data_.append(text);
         return;
