@@ -20,14 +20,14 @@ Document::~Document() {
         for (std::size_t i = 0; i < used; ++i) {
             nodes[i].~Node();
         }
-        ::operator delete(blocks_[b], std::align_val_t{kNodeBlockBytes});
+        ::operator delete (blocks_[b], std::align_val_t{kNodeBlockBytes});
     }
 }
 
 Node* Document::new_node(NodeKind kind) {
     if (used_in_last_block_ == kBlockNodes) {
         blocks_.reserve(blocks_.size() + 1);
-        void* block = ::operator new(kNodeBlockBytes, std::align_val_t{kNodeBlockBytes});
+        void* block = ::operator new (kNodeBlockBytes, std::align_val_t{kNodeBlockBytes});
         *static_cast<Document**>(block) = this;
         blocks_.push_back(block);
         used_in_last_block_ = 0;
