@@ -1,7 +1,10 @@
 // Edits of the tree, checked through the document's output.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/html/node.h"
 
@@ -10,6 +13,75 @@ namespace {
 
 std::unique_ptr<Document> parse(std::string_view html) {
     return Document::parse(html);
+}
+
+// The children of `parent` by their tags, read forwards through the next
+// links and checked against the backward links from the last child.
+std::string children_both_ways(const Node& parent) {
+    std::vector<const Node*> forwards;
+    for (const Node* c = parent.first_child(); c != nullptr; c = c->next_sibling()) {
+        forwards.push_back(c);
+    }
+    std::vector<const Node*> backwards;
+    for (const Node* c = parent.last_child(); c != nullptr; c = c->prev_sibling()) {
+        backwards.insert(backwards.begin(), c);
+    }
+    if (forwards != backwards) {
+        return "links disagree";
+    }
+    std::string tags;
+    for (const Node* c : forwards) {
+        tags += (tags.empty() ? "" : " ") + c->tag();
+    }
+    return tags;
+}
+
+TEST(NodeEdit, SiblingLinksHoldThroughEveryKindOfEdit) {
+    auto doc = parse("<ul><a></a><b></b><c></c></ul>");
+    Node* ul = doc->root()->find_first_tag("ul");
+    auto tag = [&](const char* name) { return ul->find_first_tag(name); };
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        const char* children;
+    };
+    const Step steps[] = {
+        {"remove the first", [&] { tag("a")->remove(); }, "b c"},
+        {"remove the last", [&] { tag("c")->remove(); }, "b"},
+        {"insert before the only one", [&] { tag("b")->insert_before(doc->create_element("d")); },
+         "d b"},
+        {"insert after the last", [&] { tag("b")->insert_after(doc->create_element("e")); },
+         "d b e"},
+        {"prepend", [&] { ul->prepend_child(doc->create_element("f")); }, "f d b e"},
+        {"insert before the last", [&] { tag("e")->insert_before(doc->create_element("g")); },
+         "f d b g e"},
+        {"move the last to the front", [&] { ul->prepend_child(tag("e")); }, "e f d b g"},
+        {"move the first to the end", [&] { ul->append_child(tag("e")); }, "f d b g e"},
+        {"replace the first", [&] { tag("f")->replace_with(doc->create_element("h")); },
+         "h d b g e"},
+        {"remove a middle one", [&] { tag("b")->remove(); }, "h d g e"},
+        {"clear", [&] { ul->clear_children(); }, ""},
+        {"append to none", [&] { ul->append_child(doc->create_element("i")); }, "i"},
+        {"remove the only one", [&] { tag("i")->remove(); }, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        EXPECT_EQ(children_both_ways(*ul), step.children);
+        if (ul->first_child() != nullptr) {
+            EXPECT_EQ(ul->first_child()->prev_sibling(), nullptr);
+            EXPECT_EQ(ul->last_child()->next_sibling(), nullptr);
+        } else {
+            EXPECT_EQ(ul->last_child(), nullptr);
+        }
+    }
+    // A detached node has no siblings, and an unwrapped element's children
+    // take its place in order.
+    Node* removed = doc->create_element("j");
+    EXPECT_EQ(removed->prev_sibling(), nullptr);
+    ul->append_html("<k></k><l><m></m><n></n></l><o></o>");
+    tag("l")->replace_with_children();
+    EXPECT_EQ(children_both_ways(*ul), "k m n o");
 }
 
 TEST(NodeReplace, ByTextWrittenEscapedOnlyForAmpLtGt) {
