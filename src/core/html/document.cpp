@@ -69,7 +69,7 @@ std::unique_ptr<Document> Document::parse(std::string_view html) {
 
 Node* Document::create_element(std::string_view tag, std::vector<Attribute> attrs) {
     Node* el = new_element(tag);
-    el->attrs_ = std::move(attrs);
+    el->element_.attrs = std::move(attrs);
     return el;
 }
 
@@ -110,7 +110,7 @@ Node* Document::copy_tree(const Node& source) {
                 set_element_name(*n, s.tag());
             }
             n->ns_ = s.ns_;
-            n->attrs_ = s.attrs_;
+            n->element_.attrs = s.element_.attrs;
         } else {
             n->data_ = s.data_;
         }

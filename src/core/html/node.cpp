@@ -10,11 +10,11 @@
 namespace moxal::html {
 
 // A 4 MB page holds some 150,000 nodes: their size is most of a tree's memory.
-static_assert(sizeof(Node) <= 80, "keep nodes small");
+static_assert(sizeof(Node) <= 72, "keep nodes small");
 
 Node::Node(NodeKind kind) : kind_(kind) {
     if (kind == NodeKind::Element) {
-        new (&attrs_) std::vector<Attribute>();
+        new (&element_) ElementData();
     } else {
         new (&data_) std::string();
     }
@@ -22,7 +22,7 @@ Node::Node(NodeKind kind) : kind_(kind) {
 
 Node::~Node() {
     if (kind_ == NodeKind::Element) {
-        attrs_.~vector();
+        element_.~ElementData();
     } else {
         data_.~basic_string();
     }
@@ -76,23 +76,23 @@ void Node::set_attr(std::string_view name, std::string value) {
     if (!is_element()) {
         return;
     }
-    for (Attribute& a : attrs_) {
+    for (Attribute& a : element_.attrs) {
         if (a.name == name) {
             a.value = std::move(value);
             return;
         }
     }
-    attrs_.push_back(Attribute{std::string(name), std::move(value)});
+    element_.attrs.push_back(Attribute{std::string(name), std::move(value)});
 }
 
 void Node::remove_attr(std::string_view name) {
     if (!is_element()) {
         return;
     }
-    auto it = std::find_if(attrs_.begin(), attrs_.end(),
+    auto it = std::find_if(element_.attrs.begin(), element_.attrs.end(),
                            [name](const Attribute& a) { return a.name == name; });
-    if (it != attrs_.end()) {
-        attrs_.erase(it);
+    if (it != element_.attrs.end()) {
+        element_.attrs.erase(it);
     }
 }
 

@@ -70,11 +70,11 @@ class Node {
     bool is(std::string_view name) const { return is_element() && tag() == name; }
     // Where the element's start tag stood in the parsed text: line and column
     // (in characters), both counted from 1; 0 for a node made by an edit.
-    std::uint32_t source_line() const { return line_; }
-    std::uint32_t source_column() const { return column_; }
+    std::uint32_t source_line() const { return is_element() ? element_.line : 0; }
+    std::uint32_t source_column() const { return is_element() ? element_.column : 0; }
 
     const std::vector<Attribute>& attributes() const {
-        return kind_ == NodeKind::Element ? attrs_ : no_attributes();
+        return kind_ == NodeKind::Element ? element_.attrs : no_attributes();
     }
     bool has_attr(std::string_view name) const;
     // The attribute's value, or nullptr when the attribute is absent.
@@ -188,11 +188,18 @@ class Node {
     void check_insertable(const Node* parent, const Node* child) const;
     Node* parent_or_throw(const char* operation) const;
 
-    // An element has attributes, any other node data, never both: sharing the
-    // space keeps nodes small (a 4 MB page holds some 150,000 of them).
+    // What only elements have: attributes and where the start tag stood in
+    // the parsed text (0 for an element made by an edit).
+    struct ElementData {
+        std::vector<Attribute> attrs;
+        std::uint32_t line = 0;
+        std::uint32_t column = 0;
+    };
+    // An element has its element data, any other node text, never both:
+    // sharing the space keeps nodes small (a 4 MB page holds some 150,000).
     union {
-        std::vector<Attribute> attrs_;  // kind Element
-        std::string data_;              // every other kind
+        ElementData element_;  // kind Element
+        std::string data_;     // every other kind
     };
     Node* parent_ = nullptr;
     Node* first_child_ = nullptr;
@@ -203,8 +210,6 @@ class Node {
     // The element's name: a known tag (tags.h), or for any other name
     // Tag::unknown and the name's place in the document's name pool.
     std::uint32_t name_index_ = 0;
-    std::uint32_t line_ = 0;  // start tag position in the parsed text (elements)
-    std::uint32_t column_ = 0;
     std::uint16_t tag_id_ = 0;
     NodeKind kind_;
     // The namespace the element was read in (Namespace of tree_builder.h);

@@ -171,10 +171,10 @@ TextMode TreeBuilder::insert_element(TagToken& tag, Tag id, Namespace ns) {
         doc_.set_element_name(*el, tag.name);
     }
     el->ns_ = static_cast<std::uint8_t>(ns);
-    el->attrs_.assign(std::make_move_iterator(tag.attrs.begin()),
-                      std::make_move_iterator(tag.attrs.end()));
-    el->line_ = tag.line;
-    el->column_ = tag.column;
+    el->element_.attrs.assign(std::make_move_iterator(tag.attrs.begin()),
+                              std::make_move_iterator(tag.attrs.end()));
+    el->element_.line = tag.line;
+    el->element_.column = tag.column;
     current_node()->link_before(nullptr, el);
     // Void elements take no content; in svg and math "/>" closes at once
     // (for HTML elements the slash means nothing).
