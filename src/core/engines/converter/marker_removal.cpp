@@ -1,7 +1,8 @@
 // The last step of a conversion: no conversion marker (data-moxal-*) stays in
 // a generated template. Markers are read by exporters until the theme is
 // finished (menus, for one), so they go once every file is written, from the
-// start tags of every template file of the theme folder.
+// start tags of the theme's template files: every one of them, or those the
+// conversion wrote with a marker still in or copied.
 #include <algorithm>
 #include <array>
 
